@@ -1,0 +1,32 @@
+# Windows tests run under Wine in a private prefix inside the build tree,
+# created once by a CTest fixture and stopped by another at the end.
+set(TALLIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=win32;WINEDEBUG=-all")
+
+add_test(NAME wine_prefix_setup
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR})
+set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+
+# tallix_add_wine_test(NAME SOURCES ... LIBS ... [PARALLEL_SAFE])
+# Every process of the prefix shares the named objects and the application-data
+# folder, so tests are serialised unless they touch neither (PARALLEL_SAFE).
+function(tallix_add_wine_test name)
+  cmake_parse_arguments(ARG "PARALLEL_SAFE;NO_GTEST_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock)
+  if(NOT ARG_NO_GTEST_MAIN)
+    target_link_libraries(${name} PRIVATE gtest_main)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  tallix_wine_test_properties(${name} ${ARG_PARALLEL_SAFE})
+endfunction()
+
+# For tests added with add_test directly (scripts, several programs).
+function(tallix_wine_test_properties name parallel_safe)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+  if(NOT parallel_safe)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wineprefix_state)
+  endif()
+endfunction()

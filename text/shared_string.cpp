@@ -1,0 +1,83 @@
+#include "text/shared_string.h"
+
+#include <cstring>
+#include <new>
+
+namespace tallix {
+
+// One allocation: the header, then the units and a terminating NUL.
+struct CSharedString::Rep {
+  uint32_t nRefs;
+  uint32_t nLength;
+
+  char16_t* Units() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+};
+
+static_assert(sizeof(char16_t) == 2);
+static_assert(alignof(char16_t) <= alignof(uint32_t));
+
+namespace {
+constexpr char16_t kEmpty[1] = {0};
+}
+
+void CSharedString::Allocate(size_t length) {
+  if (length > (UINT32_MAX - sizeof(Rep)) / sizeof(char16_t) - 1) throw std::bad_alloc();
+  void* pMemory = ::operator new(sizeof(Rep) + (length + 1) * sizeof(char16_t));
+  m_pRep = static_cast<Rep*>(pMemory);
+  m_pRep->nRefs = 1;
+  m_pRep->nLength = static_cast<uint32_t>(length);
+  m_pRep->Units()[length] = 0;
+}
+
+CSharedString::CSharedString(const char16_t* pUnits, size_t length) {
+  if (length == 0) return;
+  Allocate(length);
+  std::memcpy(m_pRep->Units(), pUnits, length * sizeof(char16_t));
+}
+
+CSharedString::CSharedString(const CSharedString& other) noexcept : m_pRep(other.m_pRep) {
+  if (m_pRep) ++m_pRep->nRefs;
+}
+
+CSharedString::CSharedString(CSharedString&& other) noexcept : m_pRep(other.m_pRep) { other.m_pRep = nullptr; }
+
+CSharedString& CSharedString::operator=(const CSharedString& other) noexcept {
+  if (other.m_pRep) ++other.m_pRep->nRefs;
+  Release();
+  m_pRep = other.m_pRep;
+  return *this;
+}
+
+CSharedString& CSharedString::operator=(CSharedString&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_pRep = other.m_pRep;
+    other.m_pRep = nullptr;
+  }
+  return *this;
+}
+
+CSharedString::~CSharedString() { Release(); }
+
+void CSharedString::Release() noexcept {
+  if (m_pRep && --m_pRep->nRefs == 0) ::operator delete(m_pRep);
+  m_pRep = nullptr;
+}
+
+size_t CSharedString::GetLength() const noexcept { return m_pRep ? m_pRep->nLength : 0; }
+
+const char16_t* CSharedString::GetData() const noexcept { return m_pRep ? m_pRep->Units() : kEmpty; }
+
+CSharedString CSharedString::Concat(std::u16string_view suffix) const {
+  const size_t length = GetLength();
+  if (suffix.empty()) return *this;
+  if (length == 0) return CSharedString(suffix);
+  if (suffix.size() > UINT32_MAX - length) throw std::bad_alloc();
+  CSharedString joined;
+  joined.Allocate(length + suffix.size());
+  std::memcpy(joined.m_pRep->Units(), GetData(), length * sizeof(char16_t));
+  std::memcpy(joined.m_pRep->Units() + length, suffix.data(), suffix.size() * sizeof(char16_t));
+  return joined;
+}
+
+}  // namespace tallix

@@ -1,0 +1,55 @@
+// CSharedString: the one text type of the system. Immutable UTF-16 text whose
+// copies share one reference-counted buffer, so a value held by a count map, a
+// ranked list and a recording costs one allocation.
+//
+// The reference count is a plain integer: every text lives on the player's
+// thread, like the store that holds it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tallix {
+
+class CSharedString {
+ public:
+  CSharedString() noexcept = default;
+  // Copies `length` units. Throws std::bad_alloc when memory runs out.
+  CSharedString(const char16_t* pUnits, size_t length);
+  explicit CSharedString(std::u16string_view text) : CSharedString(text.data(), text.size()) {}
+
+  CSharedString(const CSharedString& other) noexcept;
+  CSharedString(CSharedString&& other) noexcept;
+  CSharedString& operator=(const CSharedString& other) noexcept;
+  CSharedString& operator=(CSharedString&& other) noexcept;
+  ~CSharedString();
+
+  size_t GetLength() const noexcept;
+  bool IsEmpty() const noexcept { return GetLength() == 0; }
+  // Always NUL-terminated; an empty text gives a static empty buffer.
+  const char16_t* GetData() const noexcept;
+  std::u16string_view View() const noexcept { return {GetData(), GetLength()}; }
+  char16_t operator[](size_t index) const noexcept { return GetData()[index]; }
+
+  // A new text: this one followed by `suffix`.
+  CSharedString Concat(std::u16string_view suffix) const;
+
+  // True when both share one buffer (used by tests of sharing).
+  bool SharesBufferWith(const CSharedString& other) const noexcept { return m_pRep == other.m_pRep; }
+
+  friend bool operator==(const CSharedString& a, const CSharedString& b) noexcept {
+    return a.m_pRep == b.m_pRep || a.View() == b.View();
+  }
+  friend bool operator!=(const CSharedString& a, const CSharedString& b) noexcept { return !(a == b); }
+
+ private:
+  struct Rep;
+  // Gives this (empty) text a buffer of `length` units plus the NUL.
+  void Allocate(size_t length);
+  void Release() noexcept;
+
+  Rep* m_pRep = nullptr;
+};
+
+}  // namespace tallix
