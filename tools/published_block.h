@@ -1,0 +1,32 @@
+// The live shared block, opened by name the way any client opens it: read-only
+// and exactly the block's size, so that a smaller object of that name fails to
+// map instead of being read past its end.
+#pragma once
+
+#include <windows.h>
+
+#include "snapshot/tallix_list.h"
+#include "win32/unique_handle.h"
+
+namespace tallix {
+
+class PublishedBlock {
+ public:
+  enum class OpenResult { kOpened, kMissing, kNotMappable };
+
+  OpenResult Open();
+  bool IsOpen() const { return static_cast<bool>(m_view); }
+  // The Win32 error of the last failed Open.
+  DWORD GetLastOpenError() const { return m_dwLastError; }
+
+  // A private copy of the whole block, taken in one go so that the reader
+  // sees one moment of it. Only while open.
+  SharedListSnapshot Copy() const;
+
+ private:
+  UniqueHandle m_mapping;
+  UniqueMappedView m_view;
+  DWORD m_dwLastError = 0;
+};
+
+}  // namespace tallix

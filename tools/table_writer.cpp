@@ -1,0 +1,60 @@
+#include "tools/table_writer.h"
+
+#include <string_view>
+
+#include "snapshot/tallix_list.h"
+
+namespace tallix {
+
+namespace {
+
+// Room for the longest text a field can hold, so that the counts line up.
+constexpr size_t kTextColumn = TALLIX_CHARS_PER_TEXT - 1;
+
+std::u16string Number(long long value) {
+  std::u16string out;
+  for (char c : std::to_string(value)) out += char16_t(c);
+  return out;
+}
+
+std::u16string PadLeft(std::u16string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), u' ');
+  return text;
+}
+
+void AppendPadded(std::u16string& out, std::u16string_view text, size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), u' ');
+}
+
+}  // namespace
+
+std::u16string HeaderWarning(const BlockSnapshot& snapshot) {
+  if (snapshot.bHeaderExpected) return {};
+  return u"warning: the block's header says " + Number(snapshot.nListCount) + u" lists, " +
+         Number(snapshot.nItemsPerList) + u" items per list and " + Number(snapshot.nCharsPerText) +
+         u" characters per text, not " + Number(TALLIX_LIST_COUNT) + u", " +
+         Number(TALLIX_ITEMS_PER_LIST) + u" and " + Number(TALLIX_CHARS_PER_TEXT) +
+         u"; it was read within the smaller of the two.\n";
+}
+
+std::u16string SnapshotToTable(const BlockSnapshot& snapshot) {
+  std::u16string out = HeaderWarning(snapshot);
+  for (const SnapshotList& list : snapshot.lists) {
+    if (!out.empty()) out += u'\n';
+    AppendPadded(out, list.strTitle, 6 + kTextColumn);
+    out += u"  plays\n";
+    if (list.entries.empty()) out += u"      (nothing counted yet)\n";
+    for (const SnapshotEntry& entry : list.entries) {
+      out += PadLeft(Number(entry.nRank), 4) + u"  ";
+      AppendPadded(out, entry.strText, kTextColumn);
+      out += PadLeft(Number(entry.nCount), 7);
+      if (entry.bCut) out += u"  (no end in its field)";
+      out += u'\n';
+    }
+  }
+  if (snapshot.lists.empty()) out += u"The block holds no lists.\n";
+  return out;
+}
+
+}  // namespace tallix

@@ -1,0 +1,31 @@
+// UTF-16 to UTF-8 for output. A lone surrogate cannot be encoded and becomes
+// U+FFFD, so any text taken from the block prints.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallix {
+
+// Appends the code point to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+std::string ToUtf8(std::u16string_view text);
+
+// Calls `visit(codePoint, isLoneSurrogate)` for each code point of the text;
+// a lone surrogate is passed as its own unit.
+template <typename Visit>
+void ForEachCodePoint(std::u16string_view text, Visit visit) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      visit(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), false);
+      ++i;
+    } else {
+      visit(char32_t(unit), unit >= 0xD800 && unit <= 0xDFFF);
+    }
+  }
+}
+
+}  // namespace tallix
