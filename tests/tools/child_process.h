@@ -1,0 +1,47 @@
+// Runs a program of the build as a child process with its standard output and
+// error captured, the way a script would run it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+#include "win32/unique_handle.h"
+
+namespace tallix::test {
+
+// A path of the build tree (a Unix path under Wine) as a Windows path.
+std::wstring BuildPath(const char* pszUnixPath);
+
+struct ProcessResult {
+  bool bStarted = false;
+  bool bTimedOut = false;
+  DWORD dwExitCode = 0;
+  std::string strOut;  // bytes as written
+  std::string strErr;
+};
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  bool Start(const std::wstring& exe, const std::wstring& args);
+  // Waits for the end; a child still running after the timeout is ended.
+  ProcessResult Wait(DWORD dwTimeoutMs = 30000);
+
+ private:
+  UniqueHandle m_process;
+  UniqueHandle m_outRead;
+  UniqueHandle m_errRead;
+  std::thread m_outReader;
+  std::thread m_errReader;
+  ProcessResult m_result;
+};
+
+ProcessResult RunProcess(const std::wstring& exe, const std::wstring& args, DWORD dwTimeoutMs = 30000);
+
+}  // namespace tallix::test
