@@ -29,6 +29,11 @@ void CSharedString::Allocate(size_t length) {
   m_pRep->Units()[length] = 0;
 }
 
+char16_t* CSharedString::AllocateUnits(size_t length) {
+  Allocate(length);
+  return m_pRep->Units();
+}
+
 CSharedString::CSharedString(const char16_t* pUnits, size_t length) {
   if (length == 0) return;
   Allocate(length);

@@ -32,6 +32,15 @@ class CSharedString {
   std::u16string_view View() const noexcept { return {GetData(), GetLength()}; }
   char16_t operator[](size_t index) const noexcept { return GetData()[index]; }
 
+  // A text of `length` units written in place by `fill(char16_t* pUnits)`,
+  // which must write all of them; saves the copy of a decoded text.
+  template <typename Fill>
+  static CSharedString Build(size_t length, Fill&& fill) {
+    CSharedString text;
+    if (length != 0) fill(text.AllocateUnits(length));
+    return text;
+  }
+
   // A new text: this one followed by `suffix`.
   CSharedString Concat(std::u16string_view suffix) const;
 
@@ -47,6 +56,7 @@ class CSharedString {
   struct Rep;
   // Gives this (empty) text a buffer of `length` units plus the NUL.
   void Allocate(size_t length);
+  char16_t* AllocateUnits(size_t length);
   void Release() noexcept;
 
   Rep* m_pRep = nullptr;

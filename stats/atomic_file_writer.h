@@ -1,0 +1,45 @@
+// Writes a file so that it is either replaced whole or not at all: the
+// content goes to a temporary file beside it, which is flushed and then moved
+// over the target in one step. Until Commit succeeds the target keeps every
+// byte it had; the temporary file never outlives the writer.
+#pragma once
+
+#include "stats/byte_stream.h"
+#include "text/shared_string.h"
+#include "win32/unique_handle.h"
+
+namespace tallix {
+
+class CAtomicFileWriter : public IByteSink {
+ public:
+  CAtomicFileWriter() noexcept = default;
+  CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+  CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+  // Removes the temporary file unless Commit succeeded.
+  ~CAtomicFileWriter() override;
+
+  // Creates the temporary file for `path`. False when it cannot be created.
+  bool Open(const CSharedString& path);
+  bool Write(const void* pBytes, size_t size) override;
+  // Flushes the temporary file and puts it in place of the target. Fails
+  // while another process holds the target open without delete sharing.
+  bool Commit();
+
+  const CSharedString& GetTemporaryPath() const noexcept { return m_strTempPath; }
+
+ protected:
+  // The system calls that can fail, so that tests can make them fail.
+  virtual bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size);
+  virtual bool FlushToDisk(HANDLE hFile);
+  virtual bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo);
+
+ private:
+  void Discard() noexcept;
+
+  CSharedString m_strPath;
+  CSharedString m_strTempPath;
+  UniqueFileHandle m_file;
+  bool m_bCommitted = false;
+};
+
+}  // namespace tallix

@@ -1,0 +1,34 @@
+// Reads a byte source through a buffer of fixed size, so that loading makes a
+// few large reads however small its records, and never holds more than the
+// buffer of a file that may be of any size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "stats/byte_stream.h"
+
+namespace tallix {
+
+class CByteReader {
+ public:
+  static constexpr size_t kDefaultBufferSize = 64 * 1024;
+
+  // `bufferSize` must hold the largest piece asked of Take.
+  explicit CByteReader(IByteSource& source, size_t bufferSize = kDefaultBufferSize);
+
+  // The next `size` bytes, contiguous and valid until the next call, or null
+  // when the source fails or ends before them. After a null every call fails.
+  const uint8_t* Take(size_t size);
+
+ private:
+  IByteSource& m_source;
+  std::unique_ptr<uint8_t[]> m_pBuffer;
+  size_t m_nBufferSize;
+  size_t m_nStart = 0;  // first unread byte
+  size_t m_nEnd = 0;    // one past the last buffered byte
+  bool m_bFailed = false;
+};
+
+}  // namespace tallix

@@ -1,0 +1,115 @@
+#include "stats/count_map.h"
+
+#include <new>
+#include <utility>
+
+#include "stats/key_folding.h"
+
+namespace tallix {
+
+namespace {
+
+constexpr size_t kMinimumCapacity = 8;
+
+// High bits of the hash pick the slot (a multiply instead of a modulo, so any
+// capacity works and the table can grow by half); low bits make the tag.
+size_t HomeSlot(uint32_t hash, size_t capacity) noexcept {
+  return static_cast<size_t>((static_cast<uint64_t>(hash) * capacity) >> 32);
+}
+
+uint8_t TagOf(uint32_t hash) noexcept { return static_cast<uint8_t>(0x80u | (hash & 0x7Fu)); }
+
+}  // namespace
+
+size_t CountMap::Probe(std::u16string_view text, uint32_t hash, bool& bFound) const noexcept {
+  const size_t capacity = m_tags.size();
+  const uint8_t tag = TagOf(hash);
+  size_t index = HomeSlot(hash, capacity);
+  // The table is never full, so the walk ends at an empty slot.
+  for (;;) {
+    const uint8_t slotTag = m_tags[index];
+    if (slotTag == 0) {
+      bFound = false;
+      return index;
+    }
+    if (slotTag == tag && KeysEqual(m_slots[index].strValue.View(), text)) {
+      bFound = true;
+      return index;
+    }
+    if (++index == capacity) index = 0;
+  }
+}
+
+// Grows by half once the table would be more than seven eighths full. The new
+// table is built before the old one is touched, so running out of memory
+// leaves the map as it was.
+void CountMap::GrowIfFull() {
+  const size_t capacity = m_tags.size();
+  if ((m_nEntries + 1) * 8 <= capacity * 7) return;
+  size_t newCapacity = capacity < kMinimumCapacity ? kMinimumCapacity : capacity + capacity / 2;
+  if (newCapacity > SIZE_MAX / sizeof(CountedValue) / 2) throw std::bad_alloc();
+  std::vector<CountedValue> slots(newCapacity);
+  std::vector<uint8_t> tags(newCapacity, 0);
+  for (size_t i = 0; i < capacity; ++i) {
+    if (m_tags[i] == 0) continue;
+    const uint32_t hash = HashKey(m_slots[i].strValue.View());
+    size_t index = HomeSlot(hash, newCapacity);
+    while (tags[index] != 0) {
+      if (++index == newCapacity) index = 0;
+    }
+    tags[index] = TagOf(hash);
+    slots[index] = std::move(m_slots[i]);
+  }
+  m_slots.swap(slots);
+  m_tags.swap(tags);
+}
+
+size_t CountMap::FindOrInsert(const CSharedString& text, bool& bNew) {
+  const uint32_t hash = HashKey(text.View());
+  bool bFound = false;
+  if (!m_tags.empty()) {
+    const size_t index = Probe(text.View(), hash, bFound);
+    if (bFound) {
+      bNew = false;
+      return index;
+    }
+  }
+  GrowIfFull();
+  const size_t index = Probe(text.View(), hash, bFound);
+  m_tags[index] = TagOf(hash);
+  m_slots[index] = CountedValue(text, 0);
+  ++m_nEntries;
+  bNew = true;
+  return index;
+}
+
+CountedValue& CountMap::Increment(const CSharedString& text) {
+  bool bNew = false;
+  CountedValue& entry = m_slots[FindOrInsert(text, bNew)];
+  // A count loaded from a file may already be the greatest there is; wrapping
+  // round would drop the most-played value to the bottom.
+  if (entry.nCount < INT32_MAX) ++entry.nCount;
+  return entry;
+}
+
+void CountMap::SetEntry(const CSharedString& text, int32_t count) {
+  bool bNew = false;
+  CountedValue& entry = m_slots[FindOrInsert(text, bNew)];
+  entry.strValue = text;
+  entry.nCount = count;
+}
+
+const CountedValue* CountMap::Find(std::u16string_view text) const noexcept {
+  if (m_tags.empty()) return nullptr;
+  bool bFound = false;
+  const size_t index = Probe(text, HashKey(text), bFound);
+  return bFound ? &m_slots[index] : nullptr;
+}
+
+void CountMap::RemoveAll() noexcept {
+  std::vector<CountedValue>().swap(m_slots);
+  std::vector<uint8_t>().swap(m_tags);
+  m_nEntries = 0;
+}
+
+}  // namespace tallix

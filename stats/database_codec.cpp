@@ -1,0 +1,134 @@
+#include "stats/database_codec.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tallix {
+
+namespace {
+
+constexpr size_t kRecordHeaderSize = 8;
+constexpr size_t kSectionHeaderSize = 9;
+constexpr size_t kFileHeaderSize = 5;
+
+uint32_t GetU32(const uint8_t* p) noexcept {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+void PutU32(uint8_t* p, uint32_t value) noexcept {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+  p[2] = static_cast<uint8_t>(value >> 16);
+  p[3] = static_cast<uint8_t>(value >> 24);
+}
+
+char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
+
+bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
+  const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
+  // The index byte is checked but not used: the k-th section fills category k.
+  if (!pHeader || pHeader[0] > kMaxCategoryIndex) return false;
+  const uint32_t rankedCount = GetU32(pHeader + 1);
+  const uint32_t mapCount = GetU32(pHeader + 5);
+  CountedValue value;
+  for (uint32_t i = 0; i < rankedCount; ++i) {
+    if (!ReadRecord(reader, value)) return false;
+    list.Update(value);
+  }
+  for (uint32_t i = 0; i < mapCount; ++i) {
+    if (!ReadRecord(reader, value)) return false;
+    map.SetEntry(value.strValue, value.nCount);
+  }
+  return true;
+}
+
+bool ReadBody(CByteReader& reader, CPlayDatabase& db) {
+  const uint8_t* pCount = reader.Take(4);
+  if (!pCount) return false;
+  const uint32_t sectionCount = GetU32(pCount);
+  if (sectionCount > kMaxSectionCount) return false;
+  for (uint32_t k = 0; k < sectionCount; ++k) {
+    if (!ReadSection(reader, db.m_lists[k], db.m_maps[k])) return false;
+  }
+  return true;
+}
+
+bool WriteSection(CByteWriter& writer, uint8_t index, const COrderedList& list, const CountMap& map) {
+  uint8_t* pHeader = writer.Reserve(kSectionHeaderSize);
+  if (!pHeader) return false;
+  pHeader[0] = index;
+  PutU32(pHeader + 1, static_cast<uint32_t>(list.GetCount()));
+  PutU32(pHeader + 5, static_cast<uint32_t>(map.GetCount()));
+  for (int i = 0; i < list.GetCount(); ++i) {
+    if (!WriteRecord(writer, list.GetAt(i))) return false;
+  }
+  for (const CountedValue& entry : map) {
+    if (!WriteRecord(writer, entry)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadRecord(CByteReader& reader, CountedValue& value) {
+  const uint8_t* pHeader = reader.Take(kRecordHeaderSize);
+  if (!pHeader) return false;
+  const uint32_t length = GetU32(pHeader);
+  const int32_t count = static_cast<int32_t>(GetU32(pHeader + 4));
+  if (length > kMaxRecordLength) return false;
+  const uint8_t* pText = reader.Take(2 * static_cast<size_t>(length));
+  if (!pText) return false;
+  size_t textLength = 0;
+  while (textLength < length && GetUnit(pText + 2 * textLength) != 0) ++textLength;
+  value.strValue = CSharedString::Build(textLength, [&](char16_t* pUnits) {
+    for (size_t i = 0; i < textLength; ++i) pUnits[i] = GetUnit(pText + 2 * i);
+  });
+  value.nCount = count;
+  return true;
+}
+
+bool WriteRecord(CByteWriter& writer, const CountedValue& value) {
+  const size_t length = std::min<size_t>(value.strValue.GetLength(), kMaxRecordLength);
+  uint8_t* p = writer.Reserve(kRecordHeaderSize + 2 * length);
+  if (!p) return false;
+  PutU32(p, static_cast<uint32_t>(length));
+  PutU32(p + 4, static_cast<uint32_t>(value.nCount));
+  const char16_t* pUnits = value.strValue.GetData();
+  for (size_t i = 0; i < length; ++i) {
+    p[kRecordHeaderSize + 2 * i] = static_cast<uint8_t>(pUnits[i]);
+    p[kRecordHeaderSize + 2 * i + 1] = static_cast<uint8_t>(pUnits[i] >> 8);
+  }
+  return true;
+}
+
+bool ReadDatabase(IByteSource& source, CPlayDatabase& db) noexcept {
+  try {
+    CByteReader reader(source);
+    const uint8_t* pVersion = reader.Take(1);
+    if (!pVersion) return false;
+    db.m_bDirty = false;
+    return *pVersion == kDatabaseVersion && ReadBody(reader, db);
+  } catch (const std::bad_alloc&) {
+    // Out of memory: keep what was loaded, like any other damage.
+    return false;
+  }
+}
+
+bool WriteDatabase(const CPlayDatabase& db, IByteSink& sink, size_t bufferSize) noexcept {
+  try {
+    CByteWriter writer(sink, bufferSize);
+    uint8_t* pHeader = writer.Reserve(kFileHeaderSize);
+    if (!pHeader) return false;
+    pHeader[0] = kDatabaseVersion;
+    PutU32(pHeader + 1, kMaxSectionCount);
+    for (size_t a = 0; a < kCategoryCount; ++a) {
+      if (!WriteSection(writer, static_cast<uint8_t>(a), db.m_lists[a], db.m_maps[a])) return false;
+    }
+    return writer.Flush();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace tallix

@@ -1,0 +1,51 @@
+#include "stats/database_file.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "stats/database_codec.h"
+#include "stats/database_path.h"
+#include "stats/win32_file_source.h"
+#include "text/wide_text.h"
+
+namespace tallix {
+
+bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path) noexcept {
+  if (path.IsEmpty()) return false;
+  UniqueFileHandle file(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return false;
+  CWin32FileSource source(std::move(file));
+  return ReadDatabase(source, db);
+}
+
+bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileWriter& file) noexcept {
+  try {
+    if (!file.Open(path) || !WriteDatabase(db, file) || !file.Commit()) return false;
+    db.m_bDirty = false;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CPlayDatabase::Load() noexcept {
+  try {
+    return LoadDatabaseFile(*this, GetDatabasePath());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CPlayDatabase::Save() noexcept {
+  if (!m_bDirty) return true;
+  try {
+    CAtomicFileWriter file;
+    return SaveDatabaseFile(*this, GetDatabasePath(), file);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace tallix

@@ -1,0 +1,18 @@
+// The database file on disk: what CPlayDatabase::Load and Save do, with the
+// path and the writer given, so that tests can point them elsewhere and make
+// the writer fail.
+#pragma once
+
+#include "stats/atomic_file_writer.h"
+#include "stats/play_database.h"
+#include "text/shared_string.h"
+
+namespace tallix {
+
+// Reads the file at `path` into `db`; see ReadDatabase for the rules.
+bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path) noexcept;
+// Replaces the file at `path` with the whole store through `file`. On success
+// the store is marked unchanged; on failure the old file and the mark stay.
+bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileWriter& file) noexcept;
+
+}  // namespace tallix

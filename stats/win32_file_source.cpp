@@ -1,0 +1,15 @@
+#include "stats/win32_file_source.h"
+
+#include <algorithm>
+
+namespace tallix {
+
+bool CWin32FileSource::Read(void* pBuffer, size_t size, size_t& nRead) {
+  DWORD dwRead = 0;
+  const DWORD dwWanted = static_cast<DWORD>(std::min<size_t>(size, MAXDWORD));
+  const BOOL bOk = ::ReadFile(m_file.get(), pBuffer, dwWanted, &dwRead, nullptr);
+  nRead = dwRead;
+  return bOk != FALSE;
+}
+
+}  // namespace tallix
