@@ -22,8 +22,6 @@ bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) noexcept 
 
 bool IsSpace(wchar_t c) noexcept { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f' || c == L'\v'; }
 
-bool IsSeparator(wchar_t c) noexcept { return IsSpace(c) || c == L'{' || c == L'}' || c == L'=' || c == L'\''; }
-
 struct Token {
   enum class Kind { kWord, kQuoted, kOpenBrace, kCloseBrace, kEquals, kEnd, kBad };
   Kind kind = Kind::kEnd;
@@ -51,19 +49,24 @@ class Tokenizer {
     m_current = Token{};
     while (m_pos < m_script.size() && IsSpace(m_script[m_pos])) ++m_pos;
     if (m_pos == m_script.size()) return;
-    wchar_t c = m_script[m_pos];
-    if (c == L'{' || c == L'}' || c == L'=') {
-      ++m_pos;
-      m_current.kind = c == L'{' ? Token::Kind::kOpenBrace
-                       : c == L'}' ? Token::Kind::kCloseBrace
-                                   : Token::Kind::kEquals;
-    } else if (c == L'\'') {
+    if (m_script[m_pos] == L'\'') {
       ReadQuoted();
+      return;
+    }
+    // Braces and '=' are tokens only when they stand alone, so that class
+    // ids in braces can be bare key names.
+    size_t start = m_pos;
+    while (m_pos < m_script.size() && !IsSpace(m_script[m_pos])) ++m_pos;
+    std::wstring_view word = m_script.substr(start, m_pos - start);
+    if (word == L"{") {
+      m_current.kind = Token::Kind::kOpenBrace;
+    } else if (word == L"}") {
+      m_current.kind = Token::Kind::kCloseBrace;
+    } else if (word == L"=") {
+      m_current.kind = Token::Kind::kEquals;
     } else {
-      size_t start = m_pos;
-      while (m_pos < m_script.size() && !IsSeparator(m_script[m_pos])) ++m_pos;
       m_current.kind = Token::Kind::kWord;
-      m_current.strText.assign(m_script.substr(start, m_pos - start));
+      m_current.strText.assign(word);
     }
   }
 
@@ -100,8 +103,9 @@ class Parser {
       RegistryScriptBlock block;
       if (!ParseRoot(block.root) || !Expect(Token::Kind::kOpenBrace)) return false;
       while (m_tokens.Peek().kind != Token::Kind::kCloseBrace) {
-        RegistryScriptKey& key = block.keys.emplace_back();
-        if (!ParseKey(key, 1)) return false;
+        // Values belong to keys; a root holds keys only.
+        if (m_tokens.Peek().IsWord(L"val")) return false;
+        if (!ParseKey(block.keys.emplace_back(), 1)) return false;
       }
       m_tokens.Take();
       blocks.push_back(std::move(block));

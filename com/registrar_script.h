@@ -15,9 +15,11 @@
 //       }
 //   }
 //
-// Texts in single quotes write a single quote twice. Keywords, type letters
-// and root names are matched without regard to case. The whole script is
-// parsed before anything is written, so a malformed script changes nothing.
+// Tokens stand between white space, so braces and '=' are written apart from
+// names, and a class id in braces is a plain key name. Texts in single quotes
+// write a single quote twice. Keywords, type letters and root names are
+// matched without regard to case. The whole script is parsed before anything
+// is written, so a malformed script changes nothing.
 #pragma once
 
 #include <cstdint>
