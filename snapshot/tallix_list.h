@@ -36,10 +36,11 @@
  *     Plays are republished without setting it, so poll as well if needed.
  *   - TALLIX_SHUTDOWN_EVENT_NAME: set once when the plug-in goes away. The
  *     block then keeps its last snapshot for as long as a client holds it.
- *   - TALLIX_SERVER_MUTEX_NAME: held by the plug-in for its whole life and
- *     never released. It does not guard the block. A client can tell whether
- *     the plug-in is alive by opening it (or by waiting on it: the wait
- *     completes, as abandoned, once the plug-in has gone).
+ *   - TALLIX_SERVER_MUTEX_NAME: created owned by the plug-in, held for its
+ *     whole life and never released. It does not guard the block: never wait
+ *     on it before reading. While OpenMutexW finds it, a plug-in has been
+ *     running; the shutdown event, not the mutex, tells that it has gone (the
+ *     ownership outlasts the plug-in until the player's thread ends).
  */
 #ifndef TALLIX_SNAPSHOT_TALLIX_LIST_H
 #define TALLIX_SNAPSHOT_TALLIX_LIST_H
