@@ -35,5 +35,18 @@ TEST(SharedString, KeepsEmbeddedUnitsAndComparesExactly) {
   EXPECT_EQ(CSharedString(u"abba"), CSharedString(u"abba"));
 }
 
+TEST(SharedString, BuildWritesTheUnitsInPlaceAndTerminates) {
+  CSharedString built = CSharedString::Build(3, [](char16_t* p) {
+    p[0] = u'x';
+    p[1] = u'y';
+    p[2] = u'z';
+  });
+  EXPECT_EQ(built.View(), u"xyz");
+  EXPECT_EQ(built.GetData()[3], u'\0');
+  bool bCalled = false;
+  EXPECT_TRUE(CSharedString::Build(0, [&](char16_t*) { bCalled = true; }).IsEmpty());
+  EXPECT_FALSE(bCalled);
+}
+
 }  // namespace
 }  // namespace tallix

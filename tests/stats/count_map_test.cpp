@@ -1,0 +1,121 @@
+#include "stats/count_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "stats/key_folding.h"
+
+namespace tallix {
+namespace {
+
+CSharedString Text(const char16_t* p) { return CSharedString(p); }
+
+TEST(CountMap, FirstPlayCountsOneAndLaterPlaysAddOne) {
+  CountMap map;
+  EXPECT_EQ(map.Increment(Text(u"Song")).nCount, 1);
+  EXPECT_EQ(map.Increment(Text(u"Song")).nCount, 2);
+  EXPECT_EQ(map.GetCount(), 1);
+}
+
+TEST(CountMap, AnEntryKeepsTheTextFirstCounted) {
+  CountMap map;
+  map.Increment(Text(u"Abba"));
+  const CountedValue& entry = map.Increment(Text(u"ABBA"));
+  EXPECT_EQ(entry.strValue.View(), u"Abba");
+  EXPECT_EQ(entry.nCount, 2);
+  EXPECT_EQ(map.GetCount(), 1);
+}
+
+// Only A to Z fold; every other unit, accented capitals included, stays distinct.
+TEST(KeyFolding, FoldsAToZOnly) {
+  struct Case {
+    std::u16string a, b;
+    bool bSameKey;
+  };
+  const Case cases[] = {
+      {u"Abba", u"ABBA", true},
+      {u"az", u"AZ", true},
+      {u"\u00c9t\u00e9", u"\u00e9t\u00e9", false},  // É against é
+      {u"@[", u"`{", false},                        // the neighbours of A and Z
+      {u"\u0130", u"i", false},                     // dotted capital I
+      {u"strasse", u"STRASSE", true},
+      {u"abc", u"abcd", false},
+      {u"", u"", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeysEqual(c.a, c.b), c.bSameKey) << std::string(c.a.begin(), c.a.end());
+    if (c.bSameKey) {
+      EXPECT_EQ(HashKey(c.a), HashKey(c.b));
+    }
+    CountMap map;
+    map.Increment(CSharedString(c.a));
+    map.Increment(CSharedString(c.b));
+    EXPECT_EQ(map.GetCount(), c.bSameKey ? 1 : 2);
+  }
+}
+
+TEST(CountMap, SetEntryReplacesTextAndCountOfTheMatchingEntry) {
+  CountMap map;
+  map.SetEntry(Text(u"abba"), 3);
+  map.SetEntry(Text(u"ABBA"), 8);
+  ASSERT_EQ(map.GetCount(), 1);
+  const CountedValue* pEntry = map.Find(u"Abba");
+  ASSERT_NE(pEntry, nullptr);
+  EXPECT_EQ(pEntry->strValue.View(), u"ABBA");
+  EXPECT_EQ(pEntry->nCount, 8);
+}
+
+TEST(CountMap, AnEmptyTextIsAKeyLikeAnyOther) {
+  CountMap map;
+  map.SetEntry(CSharedString(), 4);
+  EXPECT_EQ(map.Increment(CSharedString()).nCount, 5);
+  EXPECT_EQ(map.GetCount(), 1);
+}
+
+TEST(CountMap, ACountAtTheTopStaysThere) {
+  CountMap map;
+  map.SetEntry(Text(u"x"), INT32_MAX);
+  EXPECT_EQ(map.Increment(Text(u"x")).nCount, INT32_MAX);
+}
+
+// Growth rehashes every entry: all must still be found, and iteration must
+// visit each exactly once.
+TEST(CountMap, KeepsEveryEntryThroughGrowthAndIteratesEachOnce) {
+  CountMap map;
+  std::map<std::u16string, int> expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::u16string text = u"Value ";
+    for (int n = i; n > 0; n /= 10) text += static_cast<char16_t>(u'0' + n % 10);
+    for (int k = 0; k <= i % 3; ++k) map.Increment(CSharedString(text));
+    expected[text] = i % 3 + 1;
+  }
+  ASSERT_EQ(map.GetCount(), static_cast<int>(expected.size()));
+  std::map<std::u16string, int> seen;
+  for (const CountedValue& entry : map) {
+    EXPECT_TRUE(seen.emplace(std::u16string(entry.strValue.View()), entry.nCount).second);
+  }
+  EXPECT_EQ(seen, expected);
+  for (const auto& [text, count] : expected) {
+    std::u16string upper = text;
+    for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    const CountedValue* pEntry = map.Find(upper);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->nCount, count);
+  }
+}
+
+TEST(CountMap, RemoveAllEmptiesTheMap) {
+  CountMap map;
+  map.Increment(Text(u"a"));
+  map.Increment(Text(u"b"));
+  map.RemoveAll();
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_EQ(map.begin(), map.end());
+  EXPECT_EQ(map.Find(u"a"), nullptr);
+  EXPECT_EQ(map.Increment(Text(u"a")).nCount, 1);
+}
+
+}  // namespace
+}  // namespace tallix
