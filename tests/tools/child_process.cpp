@@ -4,10 +4,13 @@ namespace tallix::test {
 
 namespace {
 
-void ReadAll(HANDLE hPipe, std::string* pOut) {
+void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock) {
   char buffer[4096];
   DWORD dwRead = 0;
-  while (::ReadFile(hPipe, buffer, sizeof buffer, &dwRead, nullptr) && dwRead) pOut->append(buffer, dwRead);
+  while (::ReadFile(hPipe, buffer, sizeof buffer, &dwRead, nullptr) && dwRead) {
+    std::lock_guard<std::mutex> lock(*pLock);
+    pOut->append(buffer, dwRead);
+  }
 }
 
 bool MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd) {
@@ -55,9 +58,21 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
   // The child holds the write ends now; the readers end when it does.
   outWrite.reset();
   errWrite.reset();
-  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut);
-  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr);
+  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock);
+  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock);
   return true;
+}
+
+bool ChildProcess::WaitForOutput(std::string_view text, DWORD dwTimeoutMs) {
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(m_outputLock);
+      if (m_result.strOut.find(text) != std::string::npos) return true;
+    }
+    if (::GetTickCount64() - start > dwTimeoutMs) return false;
+    ::Sleep(20);
+  }
 }
 
 ProcessResult ChildProcess::Wait(DWORD dwTimeoutMs) {

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "win32/unique_handle.h"
@@ -30,6 +32,8 @@ class ChildProcess {
   ~ChildProcess();
 
   bool Start(const std::wstring& exe, const std::wstring& args);
+  // Waits until the child's standard output holds `text`; false on timeout.
+  bool WaitForOutput(std::string_view text, DWORD dwTimeoutMs = 30000);
   // Waits for the end; a child still running after the timeout is ended.
   ProcessResult Wait(DWORD dwTimeoutMs = 30000);
 
@@ -39,6 +43,7 @@ class ChildProcess {
   UniqueHandle m_errRead;
   std::thread m_outReader;
   std::thread m_errReader;
+  std::mutex m_outputLock;  // the readers append while the test looks
   ProcessResult m_result;
 };
 
