@@ -1,0 +1,278 @@
+// The database file at its real place in the application-data folder of the
+// test prefix.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stats/database_file.h"
+#include "stats/database_path.h"
+#include "tests/stats/database_bytes.h"
+#include "text/wide_text.h"
+#include "win32/unique_handle.h"
+
+namespace tallix {
+namespace {
+
+using test::ContentsOf;
+
+std::wstring AppDataFolder() {
+  wchar_t szFolder[MAX_PATH] = {};
+  EXPECT_EQ(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, szFolder), S_OK);
+  return szFolder;
+}
+
+std::wstring TallixFolder() { return AppDataFolder() + L"\\Tallix"; }
+std::wstring DatabaseFile() { return TallixFolder() + L"\\TallixDB.dat"; }
+std::wstring TemporaryFile() { return DatabaseFile() + L".tmp"; }
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::optional<std::vector<uint8_t>> ReadAll(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good());
+}
+
+void RemoveTallixFolder() {
+  ::DeleteFileW(DatabaseFile().c_str());
+  ::DeleteFileW(TemporaryFile().c_str());
+  ::RemoveDirectoryW(TallixFolder().c_str());
+  ASSERT_FALSE(Exists(TallixFolder()));
+}
+
+void Play(CPlayDatabase& db, int category, const char16_t* text) {
+  CategoryValues values;
+  values[static_cast<size_t>(category)] = {CSharedString(text)};
+  db.RecordValues(values);
+}
+
+// A store of about 200 KB, so that saving takes several writes.
+CPlayDatabase LargeStore() {
+  CPlayDatabase db;
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string text = u"A rather long song title, number ";
+    for (int n = i; n > 0; n /= 10) text += static_cast<char16_t>(u'0' + n % 10);
+    CategoryValues values;
+    values[static_cast<size_t>(i % kCategoryCount)] = {CSharedString(text)};
+    db.RecordValues(values);
+  }
+  return db;
+}
+
+class DatabaseFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RemoveTallixFolder(); }
+  void TearDown() override { RemoveTallixFolder(); }
+};
+
+TEST_F(DatabaseFileTest, ThePathLiesInTheApplicationDataFolderWhichGetsTheFolderTallix) {
+  const CSharedString path = GetDatabasePath();
+  EXPECT_EQ(std::wstring(AsWide(path)), DatabaseFile());
+  EXPECT_TRUE(::GetFileAttributesW(TallixFolder().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_TRUE(Exists(TallixFolder()));
+}
+
+TEST_F(DatabaseFileTest, AtTheFirstStartNothingLoadsAndNothingIsWrittenUnlessCounted) {
+  CPlayDatabase db;
+  EXPECT_FALSE(db.Load());
+  EXPECT_TRUE(Exists(TallixFolder()));
+  EXPECT_FALSE(db.m_bDirty);
+  EXPECT_TRUE(db.Save());
+  EXPECT_FALSE(Exists(DatabaseFile()));
+}
+
+TEST_F(DatabaseFileTest, CountsSurviveIntoASecondStore) {
+  CPlayDatabase first;
+  first.Load();
+  Play(first, 0, u"Song (Band)");
+  Play(first, 4, u"Band");
+  Play(first, 4, u"band");
+  EXPECT_TRUE(first.Save());
+  EXPECT_FALSE(first.m_bDirty);
+  EXPECT_FALSE(Exists(TemporaryFile()));
+
+  CPlayDatabase second;
+  EXPECT_TRUE(second.Load());
+  EXPECT_FALSE(second.m_bDirty);
+  EXPECT_EQ(ContentsOf(second), ContentsOf(first));
+  ASSERT_EQ(second.m_lists[4].GetCount(), 1);
+  EXPECT_EQ(second.m_lists[4].GetAt(0).nCount, 2);
+}
+
+TEST_F(DatabaseFileTest, ClearingWritesTheEmptyStoreOverTheOldFile) {
+  CPlayDatabase db;
+  Play(db, 2, u"Someone");
+  ASSERT_TRUE(db.Save());
+  db.ClearAll();
+  EXPECT_TRUE(db.Save());
+  const auto bytes = ReadAll(DatabaseFile());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), 68u);
+}
+
+TEST_F(DatabaseFileTest, AnUnchangedStoreLeavesADamagedFileAlone) {
+  ::CreateDirectoryW(TallixFolder().c_str(), nullptr);
+  const std::vector<uint8_t> damaged = {1, 9, 0, 0, 0};
+  WriteAll(DatabaseFile(), damaged);
+  CPlayDatabase db;
+  db.m_bDirty = true;
+  EXPECT_FALSE(db.Load());
+  EXPECT_FALSE(db.m_bDirty);
+  EXPECT_TRUE(db.Save());
+  EXPECT_EQ(ReadAll(DatabaseFile()), damaged);
+}
+
+// Runs hold_file_helper beside this test, which opens `path` with `dwShare`
+// and keeps it open until this object goes.
+class CFileHolder {
+ public:
+  CFileHolder(const std::wstring& path, DWORD dwShare) {
+    wchar_t szSelf[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
+    std::wstring helper(szSelf, length);
+    helper = helper.substr(0, helper.find_last_of(L'\\') + 1) + L"hold_file_helper.exe";
+    std::wstring commandLine = L"\"" + helper + L"\" \"" + path + L"\" " + std::to_wstring(dwShare);
+
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    UniqueHandle childStdin, childStdout;
+    EXPECT_TRUE(::CreatePipe(childStdin.put(), m_stdinWrite.put(), &inherit, 0));
+    EXPECT_TRUE(::CreatePipe(m_stdoutRead.put(), childStdout.put(), &inherit, 0));
+    ::SetHandleInformation(m_stdinWrite.get(), HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(m_stdoutRead.get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childStdin.get();
+    startup.hStdOutput = childStdout.get();
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process = {};
+    const BOOL bStarted = ::CreateProcessW(helper.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                           nullptr, &startup, &process);
+    EXPECT_TRUE(bStarted) << ::GetLastError();
+    if (!bStarted) return;
+    m_process.reset(process.hProcess);
+    UniqueHandle thread(process.hThread);
+    childStdout.reset();
+    char reply[5] = {};
+    DWORD dwRead = 0;
+    ::ReadFile(m_stdoutRead.get(), reply, 4, &dwRead, nullptr);
+    m_bOpen = std::string(reply, dwRead) == "open";
+  }
+  ~CFileHolder() {
+    m_stdinWrite.reset();
+    if (m_process) ::WaitForSingleObject(m_process.get(), 10000);
+  }
+  bool IsOpen() const { return m_bOpen; }
+
+ private:
+  UniqueHandle m_stdinWrite, m_stdoutRead, m_process;
+  bool m_bOpen = false;
+};
+
+TEST_F(DatabaseFileTest, ASaveIsRefusedWhileAnotherProcessHoldsTheFileWithoutDeleteSharing) {
+  CPlayDatabase before;
+  Play(before, 1, u"Old Album");
+  ASSERT_TRUE(before.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+  for (DWORD dwShare : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+    CFileHolder holder(DatabaseFile(), dwShare);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    Play(db, 1, u"New Album");
+    EXPECT_FALSE(db.Save()) << dwShare;
+    EXPECT_TRUE(db.m_bDirty);
+    EXPECT_FALSE(Exists(TemporaryFile()));
+    EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
+  }
+  CPlayDatabase after;
+  Play(after, 1, u"New Album");
+  EXPECT_TRUE(after.Save());
+  EXPECT_FALSE(after.m_bDirty);
+}
+
+// Fails one chosen step of a save: the n-th write, the flush or the replace.
+class CFailingFileWriter : public CAtomicFileWriter {
+ public:
+  enum class Step { kWrite, kFlush, kReplace, kNone };
+  CFailingFileWriter(Step step, int nWrite) : m_step(step), m_nFailingWrite(nWrite) {}
+  int m_nWrites = 0;
+
+ protected:
+  bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) override {
+    if (m_step == Step::kWrite && m_nWrites == m_nFailingWrite) {
+      // Half a buffer reaches the disk first, as when the disk fills up.
+      CAtomicFileWriter::WriteBytes(hFile, pBytes, size / 2);
+      return false;
+    }
+    ++m_nWrites;
+    return CAtomicFileWriter::WriteBytes(hFile, pBytes, size);
+  }
+  bool FlushToDisk(HANDLE hFile) override { return m_step != Step::kFlush && CAtomicFileWriter::FlushToDisk(hFile); }
+  bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    return m_step != Step::kReplace && CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+  }
+
+ private:
+  Step m_step;
+  int m_nFailingWrite;
+};
+
+TEST_F(DatabaseFileTest, AFailureAtAnyStepOfASaveLeavesTheOldFileAndTheMark) {
+  CPlayDatabase old;
+  Play(old, 3, u"Old Composer");
+  ASSERT_TRUE(old.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+  const CSharedString path = GetDatabasePath();
+
+  CPlayDatabase db = LargeStore();
+  // A save that fails nowhere tells how many writes there are to fail.
+  CFailingFileWriter counting(CFailingFileWriter::Step::kNone, 0);
+  CPlayDatabase copy = LargeStore();
+  ASSERT_TRUE(SaveDatabaseFile(copy, path, counting));
+  ASSERT_GT(counting.m_nWrites, 2);
+  WriteAll(DatabaseFile(), *oldBytes);
+
+  struct Failure {
+    CFailingFileWriter::Step step;
+    int nWrite;
+  };
+  std::vector<Failure> failures = {{CFailingFileWriter::Step::kFlush, 0}, {CFailingFileWriter::Step::kReplace, 0}};
+  for (int n = 0; n < counting.m_nWrites; ++n) failures.push_back({CFailingFileWriter::Step::kWrite, n});
+  for (const Failure& failure : failures) {
+    {
+      CFailingFileWriter file(failure.step, failure.nWrite);
+      EXPECT_FALSE(SaveDatabaseFile(db, path, file));
+    }
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(failure.step) << " write " << failure.nWrite);
+    EXPECT_TRUE(db.m_bDirty);
+    EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
+    EXPECT_FALSE(Exists(TemporaryFile()));
+  }
+}
+
+TEST_F(DatabaseFileTest, ASuccessfulSaveWritesExactlyTheFormat) {
+  CPlayDatabase db;
+  Play(db, 0, u"Abc");
+  ASSERT_TRUE(db.Save());
+  test::DatabaseBytes expected;
+  expected.Header(7).Section(0, 1, 1).Record(u"Abc", 1).Record(u"Abc", 1);
+  for (uint8_t index = 1; index < 7; ++index) expected.Section(index, 0, 0);
+  EXPECT_EQ(ReadAll(DatabaseFile()), expected.Bytes());
+}
+
+}  // namespace
+}  // namespace tallix
