@@ -1,0 +1,132 @@
+// The plug-in object's start and stop as a client sees them: the first
+// snapshot from the database file, the named signals, the server mutex, and
+// the save at the last release.
+#include <cstring>
+
+#include "tests/player/plugin_fixture.h"
+
+namespace tallix::test {
+namespace {
+
+class LifecycleTest : public PluginTest {
+ protected:
+  // Counts `nPlays` plays of one music item in a new object and lets it go.
+  void RunObjectThatPlays(int nPlays) {
+    CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+    CComPtr<CFakeCore> spCore = CFakeCore::Create();
+    CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
+    spMedia->Set(L"Title", L"Song").Set(L"WM/AlbumArtist", L"Band");
+    ASSERT_EQ(spPlugin->SetCore(spCore), S_OK);
+    for (int i = 0; i < nPlays; ++i) spCore->PlayItem(spMedia);
+    ASSERT_EQ(spPlugin->SetCore(nullptr), S_OK);
+  }
+  static DWORD Poll(const UniqueHandle& h) { return ::WaitForSingleObject(h.get(), 0); }
+};
+
+TEST_F(LifecycleTest, TheFirstSnapshotHoldsTheCountsOfTheDatabaseFile) {
+  RunObjectThatPlays(2);
+  ASSERT_TRUE(DatabaseFileExists());
+  std::memset(&Block(), 0, sizeof(Block()));  // forget what the first object published
+
+  CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+  EXPECT_EQ(Block().header.nListCount, 7u);
+  EXPECT_EQ(Block().header.nItemsPerList, 10u);
+  EXPECT_EQ(Block().header.nCharsPerText, 40u);
+  EXPECT_STREQ(Block().lists[0].szTitle, L"Title");
+  EXPECT_STREQ(Block().lists[6].szTitle, L"Language");
+  EXPECT_EQ(Published(0), (PublishedCounts{{L"Song (Band)", 2}}));
+  EXPECT_EQ(Published(2), (PublishedCounts{{L"Band", 2}}));
+
+  spPlugin = nullptr;
+  EXPECT_EQ(Published(0), (PublishedCounts{{L"Song (Band)", 2}})) << "the block keeps its last snapshot";
+}
+
+TEST_F(LifecycleTest, TheLastReleaseSavesOnlyWhatChanged) {
+  RunObjectThatPlays(0);
+  EXPECT_FALSE(DatabaseFileExists()) << "an unchanged store writes nothing";
+
+  RunObjectThatPlays(1);
+  EXPECT_TRUE(DatabaseFileExists());
+
+  {
+    CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();  // loads the file, changes nothing
+    DeleteDatabaseFile();
+  }
+  EXPECT_FALSE(DatabaseFileExists());
+}
+
+TEST_F(LifecycleTest, RefreshIsSetOnceAtStartAndShutdownOnceAtTheLastRelease) {
+  UniqueHandle hRefresh(::CreateEventW(nullptr, FALSE, FALSE, TALLIX_REFRESH_EVENT_NAME));
+  UniqueHandle hShutdown(::CreateEventW(nullptr, FALSE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
+  ASSERT_TRUE(hRefresh && hShutdown);
+
+  CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+  EXPECT_EQ(Poll(hRefresh), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(Poll(hRefresh), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(Poll(hShutdown), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  spPlugin = nullptr;
+  EXPECT_EQ(Poll(hShutdown), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(Poll(hRefresh), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(LifecycleTest, TheSignalsExistOnlyWhileTheObjectLives) {
+  {
+    CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+    for (const wchar_t* pszName : {TALLIX_REFRESH_EVENT_NAME, TALLIX_SHUTDOWN_EVENT_NAME}) {
+      EXPECT_TRUE(UniqueHandle(::OpenEventW(SYNCHRONIZE, FALSE, pszName))) << pszName;
+    }
+    EXPECT_TRUE(UniqueHandle(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME)));
+  }
+  // Closed at final release: with no other holder, the names are gone.
+  EXPECT_FALSE(UniqueHandle(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_REFRESH_EVENT_NAME)));
+  EXPECT_FALSE(UniqueHandle(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME)));
+  EXPECT_FALSE(UniqueHandle(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME)));
+}
+
+// The player's thread, played by a thread of the test: it creates the object,
+// lets it go when told, and ends when told.
+struct PlayerThread {
+  UniqueHandle hCreated{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle hRelease{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle hReleased{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle hEnd{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+  static DWORD WINAPI Run(void* pParameter) {
+    auto& self = *static_cast<PlayerThread*>(pParameter);
+    {
+      CComPtr<IWMPPluginUI> spPlugin;
+      CTallixServer::CreateInstance(nullptr, __uuidof(IWMPPluginUI), reinterpret_cast<void**>(&spPlugin));
+      ::SetEvent(self.hCreated.get());
+      ::WaitForSingleObject(self.hRelease.get(), INFINITE);
+    }
+    ::SetEvent(self.hReleased.get());
+    ::WaitForSingleObject(self.hEnd.get(), INFINITE);
+    return 0;
+  }
+};
+
+TEST_F(LifecycleTest, TheMutexIsHeldByTheCreatingThreadAndAbandonedWhenItEnds) {
+  PlayerThread player;
+  UniqueHandle hThread(::CreateThread(nullptr, 0, &PlayerThread::Run, &player, 0, nullptr));
+  ASSERT_TRUE(hThread);
+  ASSERT_EQ(::WaitForSingleObject(player.hCreated.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  UniqueHandle hMutex(::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, TALLIX_SERVER_MUTEX_NAME));
+  ASSERT_TRUE(hMutex);
+  EXPECT_EQ(::WaitForSingleObject(hMutex.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  // The object closes its handle without releasing the mutex: the creating
+  // thread still owns it.
+  ::SetEvent(player.hRelease.get());
+  ASSERT_EQ(::WaitForSingleObject(player.hReleased.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(::WaitForSingleObject(hMutex.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  ::SetEvent(player.hEnd.get());
+  ASSERT_EQ(::WaitForSingleObject(hThread.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(::WaitForSingleObject(hMutex.get(), 0), static_cast<DWORD>(WAIT_ABANDONED));
+  ::ReleaseMutex(hMutex.get());
+}
+
+}  // namespace
+}  // namespace tallix::test
