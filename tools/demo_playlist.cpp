@@ -47,10 +47,10 @@ std::vector<DemoTrack> MakePlaylist() {
                             {kestrel}, {L"Alternative Rock"}, {L"en-us"});
   DemoTrack rust = Song(L"Rust Belt Lullaby", L"Two Birds, One Engine", {kestrel}, {L"Vane"}, {kestrel},
                         {L"Alternative Rock", L"Blues"}, {L"en-us"});
-  DemoTrack tram = Song(L"Night Tram to Lindholm", L"Blue Hours", {hugo}, {L"Hugo Brandt"}, {hugo}, {L"Jazz"},
-                        {L"zxx"});
+  // Instrumentals carry no language.
+  DemoTrack tram = Song(L"Night Tram to Lindholm", L"Blue Hours", {hugo}, {L"Hugo Brandt"}, {hugo}, {L"Jazz"}, {});
   DemoTrack smoke = Song(L"Smoke Rings, Slowly", L"Blue Hours", {hugo}, {L"Hugo Brandt", L"Mette Alsing"},
-                         {hugo}, {L"Jazz"}, {L"zxx"});
+                         {hugo}, {L"Jazz"}, {});
   DemoTrack yoru = Song(L"\u591C\u306E\u6E2F", L"Minato Sketches", {L"Aoi Kurosawa"}, {L"Aoi Kurosawa"},
                         {L"Aoi Kurosawa"}, {L"J-Pop", L"Ambient"}, {L"ja-jp"});
   // A single without an album; white space around tags, as some taggers leave it.

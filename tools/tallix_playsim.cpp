@@ -51,6 +51,12 @@ std::u16string Number(long long value) {
   return std::u16string(text.begin(), text.end());
 }
 
+std::u16string Trim(std::u16string text) {
+  const size_t begin = text.find_first_not_of(u' ');
+  const size_t end = text.find_last_not_of(u' ');
+  return begin == std::u16string::npos ? std::u16string() : text.substr(begin, end - begin + 1);
+}
+
 std::u16string Join(const std::vector<std::wstring>& values) {
   std::u16string out;
   for (const std::wstring& value : values) out += (out.empty() ? u"" : u", ") + U16(value);
@@ -174,7 +180,7 @@ int Run(const std::wstring& clientCommand) {
                                                                                 : u"";
     std::u16string number = Number(i + 1);
     number.insert(0, 4 - std::min<size_t>(number.size(), 4), u' ');
-    out.Write(number + u"  " + U16(track.strTitle) + u" \u2014 " + Join(track.artists) + pszKind + u"\n");
+    out.Write(number + u"  " + Trim(U16(track.strTitle)) + u" \u2014 " + Join(track.artists) + pszKind + u"\n");
     CComPtr<CFakeMedia> spMedia = MakeDemoMedia(track);
     session.PlayItem(spMedia);
   }

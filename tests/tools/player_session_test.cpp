@@ -85,5 +85,19 @@ TEST(DemoChecks, FailWhenTheVideoWasCountedOrTheCountsDidNotGrow) {
   EXPECT_FALSE(checks[1].bPassed);  // 2 plays before and after
 }
 
+TEST(DemoChecks, FailWhenAValueOnlyTheVideoHasWasCounted) {
+  DemoTrack video{DemoMediaClass::kVideo, L"Clip", L"", {L"Band"}, {}, {L"Band"}, {L"Music Video"}, {}};
+  DemoTrack song{DemoMediaClass::kMusic, L"Song", L"", {L"Band"}, {}, {L"Band"}, {L"Rock"}, {}};
+  BlockSnapshot block;
+  for (const char16_t* title : {u"Title", u"Album Title", u"Album Artist", u"Composer", u"Artist", u"Genre"})
+    block.lists.push_back({title, false, {}});
+  block.lists[0].entries = {{1, u"Song (Band)", 1, false}};
+  block.lists[4].entries = {{1, u"Band", 2, false}};  // shared with the song: no sign of the video
+  EXPECT_TRUE(CheckDemoBlock({song, video}, {}, block)[0].bPassed);
+
+  block.lists[5].entries = {{1, u"Rock", 1, false}, {2, u"Music Video", 1, false}};
+  EXPECT_FALSE(CheckDemoBlock({song, video}, {}, block)[0].bPassed);
+}
+
 }  // namespace
 }  // namespace tallix
