@@ -1,0 +1,93 @@
+// Where the properties dialog opens: centred over the player's window while
+// that is visible and not minimised, else over the work area, and always
+// inside the work area.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "com/modal_dialog.h"
+#include "tests/ui/property_dialog_fixture.h"
+
+namespace tallix::test {
+namespace {
+
+TEST(DialogCentring, CentresOverTheWindowAndKeepsInsideTheWorkArea) {
+  struct Case {
+    const char* pszName;
+    RECT rcDialog, rcCentreOver, rcWorkArea;
+    POINT ptExpected;
+  };
+  const RECT rcScreen = {0, 0, 1280, 1024};
+  const Case cases[] = {
+      {"centred", {0, 0, 100, 50}, {100, 100, 500, 300}, rcScreen, {250, 175}},
+      {"odd sizes halve downwards", {0, 0, 101, 51}, {0, 0, 301, 201}, rcScreen, {100, 75}},
+      {"the dialog's own position does not count", {900, 900, 1000, 950}, {100, 100, 500, 300}, rcScreen, {250, 175}},
+      {"past the left edge", {0, 0, 100, 50}, {-400, 100, 0, 300}, rcScreen, {0, 175}},
+      {"past the right edge", {0, 0, 100, 50}, {1200, 100, 1400, 300}, rcScreen, {1180, 175}},
+      {"past the top edge", {0, 0, 100, 50}, {100, -300, 500, 0}, rcScreen, {250, 0}},
+      {"past the bottom edge", {0, 0, 100, 50}, {100, 1000, 500, 1200}, rcScreen, {250, 974}},
+      {"a work area that does not start at 0", {0, 0, 100, 50}, {0, 0, 200, 60}, {0, 40, 1280, 1024}, {50, 40}},
+      {"wider than the work area: the left edge wins", {0, 0, 1500, 50}, {0, 0, 1280, 1024}, rcScreen, {0, 487}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const POINT pt = CentredDialogOrigin(c.rcDialog, c.rcCentreOver, c.rcWorkArea);
+    EXPECT_EQ(c.ptExpected.x, pt.x);
+    EXPECT_EQ(c.ptExpected.y, pt.y);
+  }
+}
+
+RECT WorkArea() {
+  RECT rc{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
+  return rc;
+}
+
+RECT WindowRect(HWND hWnd) {
+  RECT rc{};
+  ::GetWindowRect(hWnd, &rc);
+  return rc;
+}
+
+// Both centres agree, give or take the halving.
+void ExpectCentredOver(const RECT& rcDialog, const RECT& rcOver) {
+  EXPECT_LE(std::abs((rcDialog.left + rcDialog.right) - (rcOver.left + rcOver.right)), 2);
+  EXPECT_LE(std::abs((rcDialog.top + rcDialog.bottom) - (rcOver.top + rcOver.bottom)), 2);
+}
+
+TEST_F(PropertyDialogTest, OpensCentredOverAVisiblePlayerWindow) {
+  const RECT rcPlayer = WindowRect(m_playerWindow.get());
+  ShowDialog([&](CDialogDriver& driver, HWND hDlg) {
+    ExpectCentredOver(WindowRect(hDlg), rcPlayer);
+    driver.PostClick(hDlg, IDCANCEL);
+  });
+}
+
+TEST_F(PropertyDialogTest, OpensCentredInTheWorkAreaWhenThePlayerWindowIsHiddenOrMinimised) {
+  for (int nShow : {SW_HIDE, SW_MINIMIZE}) {
+    SCOPED_TRACE(nShow == SW_HIDE ? "hidden" : "minimised");
+    ::ShowWindow(m_playerWindow.get(), nShow);
+    ShowDialog([&](CDialogDriver& driver, HWND hDlg) {
+      ExpectCentredOver(WindowRect(hDlg), WorkArea());
+      driver.PostClick(hDlg, IDCANCEL);
+    });
+    ::ShowWindow(m_playerWindow.get(), SW_RESTORE);
+  }
+}
+
+TEST_F(PropertyDialogTest, StaysInsideTheWorkAreaWhenThePlayerWindowIsNearItsEdge) {
+  const RECT rcWorkArea = WorkArea();
+  ::SetWindowPos(m_playerWindow.get(), nullptr, rcWorkArea.left - 500, rcWorkArea.bottom - 100, 600, 400,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowDialog([&](CDialogDriver& driver, HWND hDlg) {
+    const RECT rcDialog = WindowRect(hDlg);
+    EXPECT_EQ(rcWorkArea.left, rcDialog.left);
+    EXPECT_EQ(rcWorkArea.bottom, rcDialog.bottom);
+    driver.PostClick(hDlg, IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace tallix::test

@@ -1,0 +1,108 @@
+#include "tests/ui/property_dialog_fixture.h"
+
+#include <thread>
+
+#include "ui/property_dialog_ids.h"
+
+namespace tallix::test {
+
+namespace {
+
+constexpr wchar_t kPlayerWindowClass[] = L"TallixTestPlayerWindow";
+constexpr RECT kPlayerWindowRect = {200, 150, 840, 630};
+constexpr size_t kTitleList = 0;
+
+}  // namespace
+
+UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible) {
+  static const ATOM atomClass = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    windowClass.lpszClassName = kPlayerWindowClass;
+    return ::RegisterClassW(&windowClass);
+  }();
+  if (!atomClass) return UniqueWindow();
+  return UniqueWindow(::CreateWindowExW(0, kPlayerWindowClass, L"Player", WS_OVERLAPPEDWINDOW | (bVisible ? WS_VISIBLE : 0),
+                                        rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
+                                        rcWindow.bottom - rcWindow.top, nullptr, nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr));
+}
+
+CComPtr<CFakeMedia> MusicItem(std::wstring_view title) {
+  CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
+  spMedia->Set(L"Title", title);
+  return spMedia;
+}
+
+void PropertyDialogTest::SetUpTestSuite() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+void PropertyDialogTest::TearDownTestSuite() { ::CoUninitialize(); }
+
+void PropertyDialogTest::SetUp() {
+  ASSERT_TRUE(CServerModule::Get().Handle()) << "TallixServer.dll did not load";
+  DeleteDatabaseFile();
+  RestartPlugin();
+  m_playerWindow = CreatePlayerWindow(kPlayerWindowRect, true);
+  ASSERT_TRUE(m_playerWindow);
+}
+
+void PropertyDialogTest::TearDown() {
+  if (m_spPlugin) m_spPlugin->SetCore(nullptr);
+  m_spPlugin = nullptr;
+  m_spCore = nullptr;
+  m_playerWindow.reset();
+}
+
+void PropertyDialogTest::RestartPlugin() {
+  if (m_spPlugin) m_spPlugin->SetCore(nullptr);
+  m_spPlugin = nullptr;
+  m_spPlugin = CServerModule::Get().CreatePlugin();
+  ASSERT_TRUE(m_spPlugin) << "no plug-in object";
+  m_spCore = CFakeCore::Create();
+  ASSERT_EQ(S_OK, m_spPlugin->SetCore(m_spCore));
+}
+
+HRESULT PropertyDialogTest::ShowDialog(const DriveFunction& drive) {
+  volatile LONG bReturned = FALSE;
+  CDialogDriver driver(::GetCurrentThreadId());
+  std::thread driverThread([&] {
+    HWND hDlg = driver.WaitForDialog(kDialogCaption);
+    EXPECT_TRUE(hDlg) << "the dialog did not open";
+    if (hDlg) drive(driver, hDlg);
+    driver.CloseEverything(bReturned);
+  });
+  const HRESULT hr = m_spPlugin->DisplayPropertyPage(m_playerWindow.get());
+  ::InterlockedExchange(&bReturned, TRUE);
+  driverThread.join();
+  return hr;
+}
+
+void PropertyDialogTest::ExpectShownSettings(LRESULT nMarkBlank, LRESULT nSongStarts, LRESULT nSongEnds) {
+  EXPECT_EQ(S_OK, ShowDialog([&](CDialogDriver& driver, HWND hDlg) {
+    EXPECT_EQ(nMarkBlank, driver.CheckState(hDlg, IDC_MARKBLANK));
+    EXPECT_EQ(nSongStarts, driver.CheckState(hDlg, IDC_SONGSTARTS));
+    EXPECT_EQ(nSongEnds, driver.CheckState(hDlg, IDC_SONGENDS));
+    driver.PostClick(hDlg, IDCANCEL);
+    EXPECT_TRUE(driver.WaitUntilGone(hDlg));
+  }));
+}
+
+void PropertyDialogTest::ItemOpened(IWMPMedia* pMedia) {
+  m_spCore->SetCurrentMedia(pMedia);
+  m_spCore->FireOpenStateChange(13);
+}
+
+void PropertyDialogTest::ItemEnded(IWMPMedia* pMedia) {
+  m_spCore->SetCurrentMedia(pMedia);
+  m_spCore->FirePlayStateChange(8);
+}
+
+int32_t PropertyDialogTest::TitleCount(std::wstring_view title) {
+  SharedListSnapshot snapshot{};
+  EXPECT_TRUE(ReadSharedList(snapshot));
+  return CountOf(snapshot, kTitleList, title);
+}
+
+}  // namespace tallix::test

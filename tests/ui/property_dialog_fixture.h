@@ -1,0 +1,67 @@
+// A plug-in object of TallixServer.dll with the fake player's core, a
+// visible window standing in for the player's, and the properties dialog
+// shown over it on the test's thread while a second thread drives it.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "com/com_ptr.h"
+#include "player/wmp_plugin_ui.h"
+#include "tests/fakes/fake_player.h"
+#include "tests/ui/dialog_driver.h"
+#include "tests/ui/server_module.h"
+#include "win32/unique_handle.h"
+
+namespace tallix::test {
+
+inline constexpr wchar_t kDialogCaption[] = L"Tallix Properties";
+
+struct WindowTraits {
+  using Type = HWND;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DestroyWindow(h); }
+};
+using UniqueWindow = UniqueAny<WindowTraits>;
+
+// A plain top-level window of the test's thread, like the player's.
+UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible);
+
+class PropertyDialogTest : public ::testing::Test {
+ protected:
+  using DriveFunction = std::function<void(CDialogDriver& driver, HWND hDlg)>;
+
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new plug-in object, as after a restart of the player; the database
+  // file stays.
+  void RestartPlugin();
+  // Shows the dialog through DisplayPropertyPage over the player's window,
+  // running `drive` on a second thread once it is open. Whatever `drive`
+  // leaves open is cancelled afterwards. Returns DisplayPropertyPage's result.
+  HRESULT ShowDialog(const DriveFunction& drive);
+  // Opens the dialog and reports its three states (check box, Starts, Ends).
+  void ExpectShownSettings(LRESULT nMarkBlank, LRESULT nSongStarts, LRESULT nSongEnds);
+
+  // The player's events for the current item.
+  void ItemOpened(IWMPMedia* pMedia);
+  void ItemEnded(IWMPMedia* pMedia);
+  // The count of a title in the published snapshot.
+  int32_t TitleCount(std::wstring_view title);
+
+  CComPtr<IWMPPluginUI> m_spPlugin;
+  CComPtr<CFakeCore> m_spCore;
+  UniqueWindow m_playerWindow;
+};
+
+// A music item of the fake player with this title.
+CComPtr<CFakeMedia> MusicItem(std::wstring_view title);
+
+}  // namespace tallix::test
