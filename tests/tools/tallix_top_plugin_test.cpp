@@ -129,8 +129,10 @@ TEST_F(TallixTopWithPlugin, WatchRedrawsAsThePluginCountsAndEndsAtItsShutdown) {
 
 // The client example of the README reads the same block.
 TEST_F(TallixTopWithPlugin, ReadmeClientExampleListsTheSameRankings) {
-  const ProcessResult result = test::RunProcess(BuildPath(TALLIX_READ_BLOCK_EXAMPLE_EXE), L"");
+  ProcessResult result = test::RunProcess(BuildPath(TALLIX_READ_BLOCK_EXAMPLE_EXE), L"");
   ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
+  // The C runtime writes text-mode line ends.
+  std::erase(result.strOut, '\r');
   EXPECT_EQ(result.strOut.find("Title:\n   1. Alpha (Ann)  2\n   2. Beta (Ben)  1\n"), 0u) << result.strOut;
   EXPECT_NE(result.strOut.find("Genre:\n   1. Folk  4\n   2. Caf\xC3\xA9 \xF0\x9F\x8E\xB5  4\n"), std::string::npos)
       << result.strOut;
