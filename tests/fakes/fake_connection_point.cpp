@@ -1,5 +1,8 @@
 #include "tests/fakes/fake_connection_point.h"
 
+#include "com/contain_failures.h"
+#include "tests/fakes/fake_call_scope.h"
+
 namespace tallix {
 
 CComPtr<CFakeConnectionPoint> CFakeConnectionPoint::Create(IConnectionPointContainer* pContainer) {
@@ -37,26 +40,32 @@ HRESULT CFakeConnectionPoint::GetConnectionPointContainer(IConnectionPointContai
 }
 
 HRESULT CFakeConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {
-  m_calls.push_back(L"Advise");
-  if (!pUnkSink || !pdwCookie) return E_POINTER;
-  if (FAILED(m_hrAdvise)) return m_hrAdvise;
-  if (m_pSink) return CONNECT_E_ADVISELIMIT;  // one sink is all the plug-in needs
-  IWMPEvents* pSink = nullptr;
-  HRESULT hr = pUnkSink->QueryInterface(__uuidof(IWMPEvents), reinterpret_cast<void**>(&pSink));
-  if (FAILED(hr)) return CONNECT_E_CANNOTCONNECT;
-  m_pSink = pSink;
-  m_bSinkCounted = m_bHoldsSink;
-  if (!m_bSinkCounted) pSink->Release();
-  m_dwCookie = m_dwNextCookie;
-  *pdwCookie = m_dwCookie;
-  return m_hrAdvise;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"Advise");
+    if (!pUnkSink || !pdwCookie) return E_POINTER;
+    if (FAILED(m_hrAdvise)) return m_hrAdvise;
+    if (m_pSink) return CONNECT_E_ADVISELIMIT;  // one sink is all the plug-in needs
+    IWMPEvents* pSink = nullptr;
+    HRESULT hr = pUnkSink->QueryInterface(__uuidof(IWMPEvents), reinterpret_cast<void**>(&pSink));
+    if (FAILED(hr)) return CONNECT_E_CANNOTCONNECT;
+    m_pSink = pSink;
+    m_bSinkCounted = m_bHoldsSink;
+    if (!m_bSinkCounted) pSink->Release();
+    m_dwCookie = m_dwNextCookie;
+    *pdwCookie = m_dwCookie;
+    return m_hrAdvise;
+  });
 }
 
 HRESULT CFakeConnectionPoint::Unadvise(DWORD dwCookie) {
-  m_calls.push_back(L"Unadvise(" + std::to_wstring(dwCookie) + L")");
-  if (!m_pSink || dwCookie != m_dwCookie) return CONNECT_E_NOCONNECTION;
-  DropSink();
-  return S_OK;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"Unadvise(" + std::to_wstring(dwCookie) + L")");
+    if (!m_pSink || dwCookie != m_dwCookie) return CONNECT_E_NOCONNECTION;
+    DropSink();
+    return S_OK;
+  });
 }
 
 void CFakeConnectionPoint::DropSink() {

@@ -1,5 +1,8 @@
 #include "tests/fakes/fake_core.h"
 
+#include "com/contain_failures.h"
+#include "tests/fakes/fake_call_scope.h"
+
 namespace tallix {
 
 CComPtr<CFakeCore> CFakeCore::Create() { return CComPtr<CFakeCore>(new CFakeCore()); }
@@ -8,20 +11,23 @@ CFakeCore::CFakeCore()
     : m_spConnectionPoint(CFakeConnectionPoint::Create(static_cast<IConnectionPointContainer*>(this))) {}
 
 HRESULT CFakeCore::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (::IsEqualIID(riid, IID_IConnectionPointContainer)) {
-    m_calls.push_back(L"QueryInterface(IConnectionPointContainer)");
-    if (!m_bContainerAvailable) return E_NOINTERFACE;
-    *ppv = static_cast<IConnectionPointContainer*>(this);
-  } else if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, IID_IDispatch) ||
-             ::IsEqualIID(riid, __uuidof(IWMPCore))) {
-    *ppv = static_cast<IWMPCore*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (::IsEqualIID(riid, IID_IConnectionPointContainer)) {
+      m_calls.push_back(L"QueryInterface(IConnectionPointContainer)");
+      if (!m_bContainerAvailable) return E_NOINTERFACE;
+      *ppv = static_cast<IConnectionPointContainer*>(this);
+    } else if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, IID_IDispatch) ||
+               ::IsEqualIID(riid, __uuidof(IWMPCore))) {
+      *ppv = static_cast<IWMPCore*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  });
 }
 
 ULONG CFakeCore::Release() {
@@ -31,24 +37,30 @@ ULONG CFakeCore::Release() {
 }
 
 HRESULT CFakeCore::get_currentMedia(IWMPMedia** ppMedia) {
-  m_calls.push_back(L"get_currentMedia");
-  if (!ppMedia) return E_POINTER;
-  *ppMedia = nullptr;
-  if (FAILED(m_hrCurrentMedia)) return m_hrCurrentMedia;
-  *ppMedia = m_spCurrentMedia.Get();
-  if (*ppMedia) (*ppMedia)->AddRef();
-  return m_hrCurrentMedia;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"get_currentMedia");
+    if (!ppMedia) return E_POINTER;
+    *ppMedia = nullptr;
+    if (FAILED(m_hrCurrentMedia)) return m_hrCurrentMedia;
+    *ppMedia = m_spCurrentMedia.Get();
+    if (*ppMedia) (*ppMedia)->AddRef();
+    return m_hrCurrentMedia;
+  });
 }
 
 HRESULT CFakeCore::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
-  m_calls.push_back(L"FindConnectionPoint");
-  if (!ppCP) return E_POINTER;
-  *ppCP = nullptr;
-  if (FAILED(m_hrFindConnectionPoint)) return m_hrFindConnectionPoint;
-  if (!::IsEqualIID(riid, __uuidof(IWMPEvents))) return CONNECT_E_NOCONNECTION;
-  *ppCP = m_spConnectionPoint.Get();
-  (*ppCP)->AddRef();
-  return S_OK;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"FindConnectionPoint");
+    if (!ppCP) return E_POINTER;
+    *ppCP = nullptr;
+    if (FAILED(m_hrFindConnectionPoint)) return m_hrFindConnectionPoint;
+    if (!::IsEqualIID(riid, __uuidof(IWMPEvents))) return CONNECT_E_NOCONNECTION;
+    *ppCP = m_spConnectionPoint.Get();
+    (*ppCP)->AddRef();
+    return S_OK;
+  });
 }
 
 void CFakeCore::FireOpenStateChange(LONG nNewState) {

@@ -1,5 +1,8 @@
 #include "tests/fakes/fake_media.h"
 
+#include "com/contain_failures.h"
+#include "tests/fakes/fake_call_scope.h"
+
 namespace tallix {
 namespace {
 
@@ -49,20 +52,23 @@ const FakeAttribute* CFakeMedia::Find(BSTR name) const {
 }
 
 HRESULT CFakeMedia::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (::IsEqualIID(riid, __uuidof(IWMPMedia3))) {
-    m_calls.push_back(L"QueryInterface(IWMPMedia3)");
-    if (!m_bMedia3Available) return E_NOINTERFACE;
-  } else if (::IsEqualIID(riid, __uuidof(IWMPMedia2))) {
-    if (!m_bMedia3Available) return E_NOINTERFACE;
-  } else if (!::IsEqualIID(riid, IID_IUnknown) && !::IsEqualIID(riid, IID_IDispatch) &&
-             !::IsEqualIID(riid, __uuidof(IWMPMedia))) {
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IWMPMedia3*>(this);
-  AddRef();
-  return S_OK;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (::IsEqualIID(riid, __uuidof(IWMPMedia3))) {
+      m_calls.push_back(L"QueryInterface(IWMPMedia3)");
+      if (!m_bMedia3Available) return E_NOINTERFACE;
+    } else if (::IsEqualIID(riid, __uuidof(IWMPMedia2))) {
+      if (!m_bMedia3Available) return E_NOINTERFACE;
+    } else if (!::IsEqualIID(riid, IID_IUnknown) && !::IsEqualIID(riid, IID_IDispatch) &&
+               !::IsEqualIID(riid, __uuidof(IWMPMedia))) {
+      return E_NOINTERFACE;
+    }
+    *ppv = static_cast<IWMPMedia3*>(this);
+    AddRef();
+    return S_OK;
+  });
 }
 
 ULONG CFakeMedia::Release() {
@@ -72,63 +78,72 @@ ULONG CFakeMedia::Release() {
 }
 
 HRESULT CFakeMedia::getItemInfo(BSTR bstrItemName, BSTR* pbstrVal) {
-  m_calls.push_back(L"getItemInfo(" + NameOf(bstrItemName) + L")");
-  if (!pbstrVal) return E_POINTER;
-  *pbstrVal = nullptr;
-  const FakeAttribute* pAttribute = Find(bstrItemName);
-  const FakeValue value = pAttribute ? pAttribute->single : FakeValue::Text(L"");
-  switch (value.kind) {
-    case FakeValue::Kind::Text:
-      *pbstrVal = AllocText(value.text);
-      return *pbstrVal ? S_OK : E_OUTOFMEMORY;
-    case FakeValue::Kind::Failure:
-      return value.hr;
-    default:  // a string attribute read as text gives nothing for a non-text value
-      return S_OK;
-  }
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"getItemInfo(" + NameOf(bstrItemName) + L")");
+    if (!pbstrVal) return E_POINTER;
+    *pbstrVal = nullptr;
+    const FakeAttribute* pAttribute = Find(bstrItemName);
+    const FakeValue value = pAttribute ? pAttribute->single : FakeValue::Text(L"");
+    switch (value.kind) {
+      case FakeValue::Kind::Text:
+        *pbstrVal = AllocText(value.text);
+        return *pbstrVal ? S_OK : E_OUTOFMEMORY;
+      case FakeValue::Kind::Failure:
+        return value.hr;
+      default:  // a string attribute read as text gives nothing for a non-text value
+        return S_OK;
+    }
+  });
 }
 
 HRESULT CFakeMedia::getAttributeCountByType(BSTR type, BSTR language, LONG* out) {
-  m_calls.push_back(L"getAttributeCountByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L")");
-  if (!out) return E_POINTER;
-  *out = 0;
-  const FakeAttribute* pAttribute = Find(type);
-  if (!pAttribute) return S_OK;
-  if (FAILED(pAttribute->hrCount)) return pAttribute->hrCount;
-  *out = pAttribute->nCount.value_or(static_cast<LONG>(pAttribute->values.size()));
-  return pAttribute->hrCount;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"getAttributeCountByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L")");
+    if (!out) return E_POINTER;
+    *out = 0;
+    const FakeAttribute* pAttribute = Find(type);
+    if (!pAttribute) return S_OK;
+    if (FAILED(pAttribute->hrCount)) return pAttribute->hrCount;
+    *out = pAttribute->nCount.value_or(static_cast<LONG>(pAttribute->values.size()));
+    return pAttribute->hrCount;
+  });
 }
 
 HRESULT CFakeMedia::getItemInfoByType(BSTR type, BSTR language, LONG index, VARIANT* out) {
-  m_calls.push_back(L"getItemInfoByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L"," +
-                    std::to_wstring(index) + L")");
-  if (!out) return E_POINTER;
-  ::VariantInit(out);
-  const FakeAttribute* pAttribute = Find(type);
-  if (!pAttribute || index < 0 || static_cast<size_t>(index) >= pAttribute->values.size()) return E_INVALIDARG;
-  const FakeValue& value = pAttribute->values[static_cast<size_t>(index)];
-  switch (value.kind) {
-    case FakeValue::Kind::Text:
-      out->vt = VT_BSTR;
-      out->bstrVal = AllocText(value.text);
-      return out->bstrVal ? S_OK : E_OUTOFMEMORY;
-    case FakeValue::Kind::NullText:
-      out->vt = VT_BSTR;
-      out->bstrVal = nullptr;
-      return S_OK;
-    case FakeValue::Kind::Number:
-      out->vt = VT_I4;
-      out->lVal = 42;
-      return S_OK;
-    case FakeValue::Kind::Object:
-      out->vt = VT_UNKNOWN;
-      out->punkVal = static_cast<IWMPMedia3*>(this);
-      AddRef();
-      return S_OK;
-    case FakeValue::Kind::Failure:
-      return value.hr;
-  }
-  return E_UNEXPECTED;
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    m_calls.push_back(L"getItemInfoByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L"," +
+                      std::to_wstring(index) + L")");
+    if (!out) return E_POINTER;
+    ::VariantInit(out);
+    const FakeAttribute* pAttribute = Find(type);
+    if (!pAttribute || index < 0 || static_cast<size_t>(index) >= pAttribute->values.size()) return E_INVALIDARG;
+    const FakeValue& value = pAttribute->values[static_cast<size_t>(index)];
+    switch (value.kind) {
+      case FakeValue::Kind::Text:
+        out->vt = VT_BSTR;
+        out->bstrVal = AllocText(value.text);
+        return out->bstrVal ? S_OK : E_OUTOFMEMORY;
+      case FakeValue::Kind::NullText:
+        out->vt = VT_BSTR;
+        out->bstrVal = nullptr;
+        return S_OK;
+      case FakeValue::Kind::Number:
+        out->vt = VT_I4;
+        out->lVal = 42;
+        return S_OK;
+      case FakeValue::Kind::Object:
+        out->vt = VT_UNKNOWN;
+        out->punkVal = static_cast<IWMPMedia3*>(this);
+        AddRef();
+        return S_OK;
+      case FakeValue::Kind::Failure:
+        return value.hr;
+    }
+    return E_UNEXPECTED;
+  });
 }
 
 }  // namespace tallix
