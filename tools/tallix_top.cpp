@@ -79,8 +79,17 @@ class Top {
     if (!m_shutdown) m_shutdown.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
   }
 
+  // The shutdown event resets when one waiter sees it, so with several
+  // clients another may take it. The server's mutex tells as well: it is gone
+  // once the plug-in has closed it (no client holds it; this one only looks).
+  bool PluginAlive() const {
+    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME));
+    return static_cast<bool>(mutex);
+  }
+
   int Watch() {
     OpenEvents();
+    bool bSeenAlive = PluginAlive();
     SharedListSnapshot last = m_block.Copy();
     Show(last);
     for (;;) {
@@ -99,7 +108,8 @@ class Top {
       }
       if (dwWait == WAIT_FAILED) return kExitNoBlock;
       const SharedListSnapshot copy = m_block.Copy();
-      if (dwWait == WAIT_OBJECT_0 + nShutdown) {
+      const bool bAlive = PluginAlive();
+      if (dwWait == WAIT_OBJECT_0 + nShutdown || (bSeenAlive && !bAlive)) {
         // The block keeps the plug-in's last snapshot: show it, then stop.
         Show(copy);
         m_err.Write(u"tallix-top: the plug-in has shut down.\n");
@@ -109,6 +119,7 @@ class Top {
         Show(copy);
         last = copy;
       }
+      bSeenAlive = bSeenAlive || bAlive;
       OpenEvents();
     }
   }

@@ -127,6 +127,24 @@ TEST_F(TallixTopWithPlugin, WatchRedrawsAsThePluginCountsAndEndsAtItsShutdown) {
   EXPECT_EQ((*json)["lists"].items[0]["items"].items[0]["count"].dValue, 3);
 }
 
+// The shutdown event resets when the first waiter sees it; the second
+// watcher still notices that the plug-in has gone.
+TEST_F(TallixTopWithPlugin, EveryWatcherEndsWhenThePluginShutsDown) {
+  ChildProcess first, second;
+  ASSERT_TRUE(first.Start(BuildPath(TALLIX_TOP_EXE), L"--watch --json --interval 1"));
+  ASSERT_TRUE(second.Start(BuildPath(TALLIX_TOP_EXE), L"--watch --json --interval 1"));
+  ASSERT_TRUE(first.WaitForOutput("\"Alpha (Ann)\",\"count\":2"));
+  ASSERT_TRUE(second.WaitForOutput("\"Alpha (Ann)\",\"count\":2"));
+  m_host.Release();
+
+  for (ChildProcess* pTop : {&first, &second}) {
+    const ProcessResult result = pTop->Wait(10000);
+    EXPECT_FALSE(result.bTimedOut);
+    EXPECT_EQ(result.dwExitCode, 0u);
+    EXPECT_NE(result.strErr.find("the plug-in has shut down"), std::string::npos);
+  }
+}
+
 // The client example of the README reads the same block.
 TEST_F(TallixTopWithPlugin, ReadmeClientExampleListsTheSameRankings) {
   ProcessResult result = test::RunProcess(BuildPath(TALLIX_READ_BLOCK_EXAMPLE_EXE), L"");
