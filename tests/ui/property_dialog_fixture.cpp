@@ -1,6 +1,7 @@
 #include "tests/ui/property_dialog_fixture.h"
 
 #include <thread>
+#include <vector>
 
 #include "ui/property_dialog_ids.h"
 
@@ -64,7 +65,35 @@ void PropertyDialogTest::RestartPlugin() {
   ASSERT_EQ(S_OK, m_spPlugin->SetCore(m_spCore));
 }
 
-HRESULT PropertyDialogTest::ShowDialog(const DriveFunction& drive) {
+void ExpectChoiceError(CDialogDriver& driver, HWND hDlg) {
+  driver.PostClick(hDlg, IDOK);
+  HWND hBox = driver.WaitForDialog(L"Error");
+  ASSERT_TRUE(hBox) << "no error box";
+  EXPECT_EQ(kErrorText, driver.MessageBoxText(hBox));
+  EXPECT_EQ(std::vector<int>{IDOK}, driver.MessageBoxButtons(hBox));
+  driver.Answer(hBox, IDOK);
+  EXPECT_TRUE(driver.WaitUntilGone(hBox));
+  EXPECT_TRUE(driver.IsResponsive(hDlg)) << "the dialog closed";
+}
+
+void AnswerClear(CDialogDriver& driver, HWND hDlg, int nAnswer) {
+  driver.PostClick(hDlg, IDC_CLEARALL);
+  HWND hBox = driver.WaitForDialog(L"Please Confirm");
+  ASSERT_TRUE(hBox) << "no confirmation";
+  EXPECT_EQ(kConfirmText, driver.MessageBoxText(hBox));
+  EXPECT_EQ((std::vector<int>{IDYES, IDNO}), driver.MessageBoxButtons(hBox));
+  EXPECT_EQ(IDYES, driver.DefaultButton(hBox));
+  driver.Answer(hBox, nAnswer);
+  EXPECT_TRUE(driver.WaitUntilGone(hBox));
+  EXPECT_TRUE(driver.IsResponsive(hDlg)) << "the dialog closed";
+}
+
+void PressAndWaitUntilClosed(CDialogDriver& driver, HWND hDlg, int nButtonId) {
+  driver.PostClick(hDlg, nButtonId);
+  EXPECT_TRUE(driver.WaitUntilGone(hDlg)) << "the dialog stayed open";
+}
+
+void ShowWhileDriving(const std::function<void()>& show, const DriveFunction& drive) {
   volatile LONG bReturned = FALSE;
   CDialogDriver driver(::GetCurrentThreadId());
   std::thread driverThread([&] {
@@ -73,9 +102,14 @@ HRESULT PropertyDialogTest::ShowDialog(const DriveFunction& drive) {
     if (hDlg) drive(driver, hDlg);
     driver.CloseEverything(bReturned);
   });
-  const HRESULT hr = m_spPlugin->DisplayPropertyPage(m_playerWindow.get());
+  show();
   ::InterlockedExchange(&bReturned, TRUE);
   driverThread.join();
+}
+
+HRESULT PropertyDialogTest::ShowDialog(const DriveFunction& drive) {
+  HRESULT hr = E_FAIL;
+  ShowWhileDriving([&] { hr = m_spPlugin->DisplayPropertyPage(m_playerWindow.get()); }, drive);
   return hr;
 }
 

@@ -20,6 +20,8 @@
 namespace tallix::test {
 
 inline constexpr wchar_t kDialogCaption[] = L"Tallix Properties";
+inline constexpr wchar_t kErrorText[] = L"Either \"Song Starts\" or \"Song Ends\" must be checked, but not both";
+inline constexpr wchar_t kConfirmText[] = L"Are you sure you want to clear all your playback information?";
 
 struct WindowTraits {
   using Type = HWND;
@@ -31,10 +33,23 @@ using UniqueWindow = UniqueAny<WindowTraits>;
 // A plain top-level window of the test's thread, like the player's.
 UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible);
 
+using DriveFunction = std::function<void(CDialogDriver& driver, HWND hDlg)>;
+
+// Calls `show`, which runs the properties dialog modally on this thread,
+// while `drive` runs on a second thread once the dialog is open. Whatever
+// `drive` leaves open is cancelled afterwards.
+void ShowWhileDriving(const std::function<void()>& show, const DriveFunction& drive);
+
+// Steps of the driver thread.
+// OK without exactly one choice: answers the error box; the dialog stays open.
+void ExpectChoiceError(CDialogDriver& driver, HWND hDlg);
+// Asks to clear and answers the confirmation with `nAnswer`; the dialog stays
+// open.
+void AnswerClear(CDialogDriver& driver, HWND hDlg, int nAnswer);
+void PressAndWaitUntilClosed(CDialogDriver& driver, HWND hDlg, int nButtonId);
+
 class PropertyDialogTest : public ::testing::Test {
  protected:
-  using DriveFunction = std::function<void(CDialogDriver& driver, HWND hDlg)>;
-
   static void SetUpTestSuite();
   static void TearDownTestSuite();
   void SetUp() override;
@@ -43,9 +58,8 @@ class PropertyDialogTest : public ::testing::Test {
   // A new plug-in object, as after a restart of the player; the database
   // file stays.
   void RestartPlugin();
-  // Shows the dialog through DisplayPropertyPage over the player's window,
-  // running `drive` on a second thread once it is open. Whatever `drive`
-  // leaves open is cancelled afterwards. Returns DisplayPropertyPage's result.
+  // Shows the dialog through DisplayPropertyPage over the player's window
+  // while `drive` runs. Returns DisplayPropertyPage's result.
   HRESULT ShowDialog(const DriveFunction& drive);
   // Opens the dialog and reports its three states (check box, Starts, Ends).
   void ExpectShownSettings(LRESULT nMarkBlank, LRESULT nSongStarts, LRESULT nSongEnds);

@@ -16,40 +16,6 @@
 namespace tallix::test {
 namespace {
 
-constexpr wchar_t kErrorText[] = L"Either \"Song Starts\" or \"Song Ends\" must be checked, but not both";
-constexpr wchar_t kConfirmText[] = L"Are you sure you want to clear all your playback information?";
-
-// Answers the error box that OK gives without exactly one choice; the
-// dialog stays open behind it.
-void ExpectChoiceError(CDialogDriver& driver, HWND hDlg) {
-  driver.PostClick(hDlg, IDOK);
-  HWND hBox = driver.WaitForDialog(L"Error");
-  ASSERT_TRUE(hBox) << "no error box";
-  EXPECT_EQ(kErrorText, driver.MessageBoxText(hBox));
-  EXPECT_EQ(std::vector<int>{IDOK}, driver.MessageBoxButtons(hBox));
-  driver.Answer(hBox, IDOK);
-  EXPECT_TRUE(driver.WaitUntilGone(hBox));
-  EXPECT_TRUE(driver.IsResponsive(hDlg)) << "the dialog closed";
-}
-
-// Asks to clear and answers the confirmation with `nAnswer`.
-void AnswerClear(CDialogDriver& driver, HWND hDlg, int nAnswer) {
-  driver.PostClick(hDlg, IDC_CLEARALL);
-  HWND hBox = driver.WaitForDialog(L"Please Confirm");
-  ASSERT_TRUE(hBox) << "no confirmation";
-  EXPECT_EQ(kConfirmText, driver.MessageBoxText(hBox));
-  EXPECT_EQ((std::vector<int>{IDYES, IDNO}), driver.MessageBoxButtons(hBox));
-  EXPECT_EQ(IDYES, driver.DefaultButton(hBox));
-  driver.Answer(hBox, nAnswer);
-  EXPECT_TRUE(driver.WaitUntilGone(hBox));
-  EXPECT_TRUE(driver.IsResponsive(hDlg)) << "the dialog closed";
-}
-
-void PressAndWaitUntilClosed(CDialogDriver& driver, HWND hDlg, int nButtonId) {
-  driver.PostClick(hDlg, nButtonId);
-  EXPECT_TRUE(driver.WaitUntilGone(hDlg)) << "the dialog stayed open";
-}
-
 TEST_F(PropertyDialogTest, OpensWithTheDefaultsAndOkKeepsThem) {
   EXPECT_EQ(S_OK, ShowDialog([](CDialogDriver& driver, HWND hDlg) {
     EXPECT_EQ(BST_UNCHECKED, driver.CheckState(hDlg, IDC_MARKBLANK));
