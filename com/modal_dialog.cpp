@@ -47,10 +47,8 @@ bool ReturnsResultDirectly(UINT uMsg) noexcept {
 }  // namespace
 
 POINT CentredDialogOrigin(const RECT& dialog, const RECT& centreOver, const RECT& workArea) noexcept {
-  return {CentredStart(dialog.right - dialog.left, centreOver.left, centreOver.right, workArea.left,
-                       workArea.right),
-          CentredStart(dialog.bottom - dialog.top, centreOver.top, centreOver.bottom, workArea.top,
-                       workArea.bottom)};
+  return {CentredStart(dialog.right - dialog.left, centreOver.left, centreOver.right, workArea.left, workArea.right),
+          CentredStart(dialog.bottom - dialog.top, centreOver.top, centreOver.bottom, workArea.top, workArea.bottom)};
 }
 
 CModalDialog::~CModalDialog() = default;
@@ -79,8 +77,7 @@ BOOL CModalDialog::CenterWindow() noexcept {
   }
 
   POINT ptOrigin = CentredDialogOrigin(rcDialog, rcCentreOver, rcWorkArea);
-  return ::SetWindowPos(m_hWnd, nullptr, ptOrigin.x, ptOrigin.y, -1, -1,
-                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return ::SetWindowPos(m_hWnd, nullptr, ptOrigin.x, ptOrigin.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK CModalDialog::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -25,8 +25,7 @@ class CModalDialog {
 
   // The message map. Returns TRUE when the message was handled; lResult is
   // then its result.
-  virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
-                                    LRESULT& lResult) = 0;
+  virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) = 0;
   virtual ~CModalDialog();
   virtual DLGPROC GetDialogProc() noexcept;
   // Runs after the window's last message.
@@ -34,8 +33,7 @@ class CModalDialog {
 
   // Shows template `nTemplateId` modally over `hWndParent`. Gives the value
   // passed to EndDialog, or -1 when the dialog cannot be created.
-  INT_PTR DoModal(HWND hWndParent, UINT nTemplateId,
-                  HINSTANCE hInstance = ModuleResourceInstance()) noexcept;
+  INT_PTR DoModal(HWND hWndParent, UINT nTemplateId, HINSTANCE hInstance = ModuleResourceInstance()) noexcept;
   BOOL EndDialog(INT_PTR nResult) noexcept;
   // Centres the dialog over its owner when that is visible and not
   // minimised, else over the work area, keeping it inside the work area.

@@ -25,10 +25,10 @@ UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible) {
     return ::RegisterClassW(&windowClass);
   }();
   if (!atomClass) return UniqueWindow();
-  return UniqueWindow(::CreateWindowExW(0, kPlayerWindowClass, L"Player", WS_OVERLAPPEDWINDOW | (bVisible ? WS_VISIBLE : 0),
-                                        rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
-                                        rcWindow.bottom - rcWindow.top, nullptr, nullptr,
-                                        ::GetModuleHandleW(nullptr), nullptr));
+  const DWORD dwStyle = WS_OVERLAPPEDWINDOW | (bVisible ? WS_VISIBLE : 0);
+  return UniqueWindow(::CreateWindowExW(0, kPlayerWindowClass, L"Player", dwStyle, rcWindow.left, rcWindow.top,
+                                        rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top, nullptr,
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
 }
 
 CComPtr<CFakeMedia> MusicItem(std::wstring_view title) {

@@ -195,9 +195,10 @@ TEST_F(PropertyDialogTest, WebLinkOpensString104AndTheDialogStaysOpen) {
   const std::wstring strAddress = CServerModule::Get().LoadModuleString(104);
   ASSERT_FALSE(strAddress.empty());
   // The prefix opens web addresses with the URL recorder, never a browser.
-  wchar_t szTemp[MAX_PATH + 1] = {};
-  ASSERT_NE(0u, ::GetTempPathW(MAX_PATH + 1, szTemp));
-  const std::wstring strRecord = std::wstring(szTemp) + L"tallix_url_record.txt";
+  std::wstring strRecord(::GetTempPathW(0, nullptr), L'\0');
+  ASSERT_FALSE(strRecord.empty());
+  strRecord.resize(::GetTempPathW(static_cast<DWORD>(strRecord.size()), strRecord.data()));
+  strRecord += L"tallix_url_record.txt";
   ::DeleteFileW(strRecord.c_str());
   ASSERT_TRUE(::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", strRecord.c_str()));
 
