@@ -33,6 +33,13 @@ class CriticalSectionLock {
 std::span<ClassTableEntry> g_entries;
 std::optional<CriticalSection> g_classTableLock;
 
+ClassTableEntry* FindEntry(REFCLSID rclsid) noexcept {
+  for (ClassTableEntry& entry : g_entries) {
+    if (::IsEqualCLSID(rclsid, *entry.pclsid)) return &entry;
+  }
+  return nullptr;
+}
+
 // Checks again inside the lock, so that concurrent first requests make one
 // factory.
 HRESULT GetOrCreateFactory(ClassTableEntry& entry, IClassFactory** ppFactory) noexcept {
@@ -73,14 +80,12 @@ void TermClassTable() noexcept {
 HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) noexcept {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  for (ClassTableEntry& entry : g_entries) {
-    if (!::IsEqualCLSID(rclsid, *entry.pclsid)) continue;
-    IClassFactory* pFactory = nullptr;
-    HRESULT hr = GetOrCreateFactory(entry, &pFactory);
-    if (SUCCEEDED(hr)) hr = pFactory->QueryInterface(riid, ppv);
-    return hr;
-  }
-  return CLASS_E_CLASSNOTAVAILABLE;
+  ClassTableEntry* pEntry = FindEntry(rclsid);
+  HRESULT hr = pEntry ? S_OK : CLASS_E_CLASSNOTAVAILABLE;
+  IClassFactory* pFactory = nullptr;
+  if (SUCCEEDED(hr)) hr = GetOrCreateFactory(*pEntry, &pFactory);
+  if (SUCCEEDED(hr)) hr = pFactory->QueryInterface(riid, ppv);
+  return hr;
 }
 
 HRESULT UpdateRegistryOfClasses(bool bRegister) noexcept {

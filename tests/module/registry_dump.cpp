@@ -1,6 +1,7 @@
 #include "tests/module/registry_dump.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "win32/unique_handle.h"
@@ -8,39 +9,59 @@
 namespace tallix::test {
 namespace {
 
+// The longest subkey name, value name and value data, so that nothing is cut.
+struct KeySizes {
+  DWORD cchSubkey = 0, cchValueName = 0, cbValue = 0;
+};
+
+KeySizes SizesOf(HKEY hKey) {
+  KeySizes sizes;
+  ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, &sizes.cchSubkey, nullptr, nullptr,
+                     &sizes.cchValueName, &sizes.cbValue, nullptr, nullptr);
+  return sizes;
+}
+
 std::vector<std::wstring> SubkeyNames(HKEY hKey) {
   std::vector<std::wstring> names;
+  std::wstring name(SizesOf(hKey).cchSubkey + 1, L'\0');
   for (DWORD i = 0;; ++i) {
-    wchar_t szName[256];
-    DWORD cchName = 256;
-    if (::RegEnumKeyExW(hKey, i, szName, &cchName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(szName, cchName);
+    DWORD cchName = static_cast<DWORD>(name.size());
+    LONG lResult = ::RegEnumKeyExW(hKey, i, name.data(), &cchName, nullptr, nullptr, nullptr, nullptr);
+    if (lResult == ERROR_NO_MORE_ITEMS) break;
+    names.push_back(lResult == ERROR_SUCCESS ? name.substr(0, cchName) : L"<unreadable subkey>");
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
+std::wstring DescribeData(DWORD dwType, const std::vector<BYTE>& data, DWORD cbData) {
+  if (dwType == REG_SZ) {
+    std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), cbData / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    return L"s '" + text + L"'";
+  }
+  if (dwType == REG_DWORD && cbData == sizeof(DWORD)) {
+    DWORD dwValue;
+    memcpy(&dwValue, data.data(), sizeof dwValue);
+    return L"d " + std::to_wstring(dwValue);
+  }
+  return L"type " + std::to_wstring(dwType) + L", " + std::to_wstring(cbData) + L" bytes";
+}
+
 std::vector<std::wstring> ValueLines(HKEY hKey) {
   std::vector<std::wstring> lines;
+  const KeySizes sizes = SizesOf(hKey);
+  std::wstring name(sizes.cchValueName + 1, L'\0');
+  std::vector<BYTE> data(sizes.cbValue + sizeof(wchar_t));
   for (DWORD i = 0;; ++i) {
-    wchar_t szName[256];
-    DWORD cchName = 256, dwType = 0;
-    BYTE data[2048];
-    DWORD cbData = sizeof data;
-    if (::RegEnumValueW(hKey, i, szName, &cchName, nullptr, &dwType, data, &cbData) != ERROR_SUCCESS) break;
-    std::wstring line = cchName == 0 ? L"@" : std::wstring(szName, cchName);
-    if (dwType == REG_SZ) {
-      std::wstring text(reinterpret_cast<const wchar_t*>(data), cbData / sizeof(wchar_t));
-      if (!text.empty() && text.back() == L'\0') text.pop_back();
-      line += L" = s '" + text + L"'";
-    } else if (dwType == REG_DWORD && cbData == sizeof(DWORD)) {
-      DWORD dwValue;
-      memcpy(&dwValue, data, sizeof dwValue);
-      line += L" = d " + std::to_wstring(dwValue);
-    } else {
-      line += L" = type " + std::to_wstring(dwType) + L", " + std::to_wstring(cbData) + L" bytes";
+    DWORD cchName = static_cast<DWORD>(name.size()), dwType = 0, cbData = static_cast<DWORD>(data.size());
+    LONG lResult = ::RegEnumValueW(hKey, i, name.data(), &cchName, nullptr, &dwType, data.data(), &cbData);
+    if (lResult == ERROR_NO_MORE_ITEMS) break;
+    if (lResult != ERROR_SUCCESS) {
+      lines.push_back(L"<unreadable value>");
+      continue;
     }
-    lines.push_back(line);
+    lines.push_back((cchName == 0 ? L"@" : name.substr(0, cchName)) + L" = " + DescribeData(dwType, data, cbData));
   }
   std::sort(lines.begin(), lines.end());
   return lines;
