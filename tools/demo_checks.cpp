@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "snapshot/tallix_list.h"
+#include "tools/number_text.h"
 
 namespace tallix {
 
@@ -11,17 +12,10 @@ namespace {
 
 constexpr size_t kMaxPublishedUnits = TALLIX_CHARS_PER_TEXT - 1;
 
-std::u16string Trimmed(const std::wstring& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && std::iswspace(text[begin])) ++begin;
-  while (end > begin && std::iswspace(text[end - 1])) --end;
-  return std::u16string(text.begin() + begin, text.begin() + end);
-}
-
 std::u16string FullTitle(const DemoTrack& track) {
-  std::u16string title = Trimmed(track.strTitle);
+  std::u16string title = TrimmedTag(track.strTitle);
   if (!track.albumArtists.empty()) {
-    const std::u16string albumArtist = Trimmed(track.albumArtists.front());
+    const std::u16string albumArtist = TrimmedTag(track.albumArtists.front());
     if (!albumArtist.empty()) title += u" (" + albumArtist + u")";
   }
   return title;
@@ -29,11 +23,6 @@ std::u16string FullTitle(const DemoTrack& track) {
 
 std::u16string Quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
 
-std::u16string Number(long long value) {
-  std::u16string out;
-  for (char c : std::to_string(value)) out += char16_t(c);
-  return out;
-}
 
 const SnapshotEntry* FindEntry(const BlockSnapshot& snapshot, int list, const std::u16string& text) {
   if (list >= int(snapshot.lists.size())) return nullptr;
@@ -57,6 +46,13 @@ std::vector<std::wstring> ValuesOf(const DemoTrack& track, int list) {
 
 }  // namespace
 
+std::u16string TrimmedTag(const std::wstring& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::iswspace(text[begin])) ++begin;
+  while (end > begin && std::iswspace(text[end - 1])) --end;
+  return std::u16string(text.begin() + begin, text.begin() + end);
+}
+
 std::u16string PublishedTitle(const DemoTrack& track) {
   std::u16string title = FullTitle(track);
   if (title.size() > kMaxPublishedUnits) title.resize(kMaxPublishedUnits);
@@ -73,16 +69,16 @@ std::vector<DemoCheck> CheckDemoBlock(const std::vector<DemoTrack>& playlist, co
     bool bCounted = FindEntry(after, 0, PublishedTitle(video)) != nullptr;
     for (int i = 1; i < int(after.lists.size()); ++i) {
       for (const std::wstring& value : ValuesOf(video, i)) {
-        const std::u16string text = Trimmed(value);
+        const std::u16string text = TrimmedTag(value);
         const bool bShared = std::any_of(playlist.begin(), playlist.end(), [&](const DemoTrack& track) {
           if (track.mediaClass == DemoMediaClass::kVideo) return false;
           const std::vector<std::wstring> values = ValuesOf(track, i);
-          return std::any_of(values.begin(), values.end(), [&](const std::wstring& v) { return Trimmed(v) == text; });
+          return std::any_of(values.begin(), values.end(), [&](const std::wstring& v) { return TrimmedTag(v) == text; });
         });
         if (!bShared && FindEntry(after, i, text)) bCounted = true;
       }
     }
-    checks.push_back({!bCounted, u"the video " + Quoted(Trimmed(video.strTitle)) + u" was not counted"});
+    checks.push_back({!bCounted, u"the video " + Quoted(TrimmedTag(video.strTitle)) + u" was not counted"});
   }
 
   // The longest title shows the cut best.
@@ -95,7 +91,7 @@ std::vector<DemoCheck> CheckDemoBlock(const std::vector<DemoTrack>& playlist, co
     const std::u16string cut = PublishedTitle(*pLongest);
     checks.push_back({FindEntry(after, 0, cut) != nullptr, u"the long title " + Quoted(FullTitle(*pLongest)) +
                                                                u" is published cut to its first " +
-                                                               Number(kMaxPublishedUnits) + u" units: " + Quoted(cut)});
+                                                               DecimalText(kMaxPublishedUnits) + u" units: " + Quoted(cut)});
   }
 
   if (!after.lists.empty() && !after.lists[0].entries.empty()) {
@@ -103,7 +99,7 @@ std::vector<DemoCheck> CheckDemoBlock(const std::vector<DemoTrack>& playlist, co
     const SnapshotEntry* pBefore = FindEntry(before, 0, top.strText);
     const int32_t nBefore = pBefore ? pBefore->nCount : 0;
     checks.push_back({top.nCount > nBefore, u"the counts grew: " + Quoted(top.strText) + u" from " +
-                                                Number(nBefore) + u" to " + Number(top.nCount) + u" plays"});
+                                                DecimalText(nBefore) + u" to " + DecimalText(top.nCount) + u" plays"});
   } else {
     checks.push_back({false, u"the block shows no counted title"});
   }

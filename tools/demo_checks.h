@@ -17,6 +17,9 @@ struct DemoCheck {
   std::u16string strWhat;
 };
 
+// A tag as the plug-in counts it: without the white space at its ends.
+std::u16string TrimmedTag(const std::wstring& text);
+
 // The title the plug-in counts for a track: trimmed, with the first album
 // artist in parentheses, as the block publishes it (at most 39 units).
 std::u16string PublishedTitle(const DemoTrack& track);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "snapshot/tallix_list.h"
+#include "tools/number_text.h"
 
 namespace tallix {
 
@@ -11,19 +12,24 @@ namespace {
 // Room for the longest text a field can hold, so that the counts line up.
 constexpr size_t kTextColumn = TALLIX_CHARS_PER_TEXT - 1;
 
-std::u16string Number(long long value) {
-  std::u16string out;
-  for (char c : std::to_string(value)) out += char16_t(c);
-  return out;
-}
 
 std::u16string PadLeft(std::u16string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), u' ');
   return text;
 }
 
+// Any program can write the block: a control character in a text would reach
+// the terminal as a command (an escape sequence, a line break inside the
+// table), so it is shown as U+FFFD instead.
+std::u16string Displayable(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& unit : out)
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) unit = u'\uFFFD';
+  return out;
+}
+
 void AppendPadded(std::u16string& out, std::u16string_view text, size_t width) {
-  out += text;
+  out += Displayable(text);
   if (text.size() < width) out.append(width - text.size(), u' ');
 }
 
@@ -31,10 +37,10 @@ void AppendPadded(std::u16string& out, std::u16string_view text, size_t width) {
 
 std::u16string HeaderWarning(const BlockSnapshot& snapshot) {
   if (snapshot.bHeaderExpected) return {};
-  return u"warning: the block's header says " + Number(snapshot.nListCount) + u" lists, " +
-         Number(snapshot.nItemsPerList) + u" items per list and " + Number(snapshot.nCharsPerText) +
-         u" characters per text, not " + Number(TALLIX_LIST_COUNT) + u", " +
-         Number(TALLIX_ITEMS_PER_LIST) + u" and " + Number(TALLIX_CHARS_PER_TEXT) +
+  return u"warning: the block's header says " + DecimalText(snapshot.nListCount) + u" lists, " +
+         DecimalText(snapshot.nItemsPerList) + u" items per list and " + DecimalText(snapshot.nCharsPerText) +
+         u" characters per text, not " + DecimalText(TALLIX_LIST_COUNT) + u", " +
+         DecimalText(TALLIX_ITEMS_PER_LIST) + u" and " + DecimalText(TALLIX_CHARS_PER_TEXT) +
          u"; it was read within the smaller of the two.\n";
 }
 
@@ -46,9 +52,9 @@ std::u16string SnapshotToTable(const BlockSnapshot& snapshot) {
     out += u"  plays\n";
     if (list.entries.empty()) out += u"      (nothing counted yet)\n";
     for (const SnapshotEntry& entry : list.entries) {
-      out += PadLeft(Number(entry.nRank), 4) + u"  ";
+      out += PadLeft(DecimalText(entry.nRank), 4) + u"  ";
       AppendPadded(out, entry.strText, kTextColumn);
-      out += PadLeft(Number(entry.nCount), 7);
+      out += PadLeft(DecimalText(entry.nCount), 7);
       if (entry.bCut) out += u"  (no end in its field)";
       out += u'\n';
     }

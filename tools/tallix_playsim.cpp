@@ -20,6 +20,7 @@
 #include "tools/demo_checks.h"
 #include "tools/demo_media.h"
 #include "tools/demo_playlist.h"
+#include "tools/number_text.h"
 #include "tools/player_session.h"
 #include "tools/published_block.h"
 #include "tools/ui_plugin_registry.h"
@@ -40,22 +41,7 @@ constexpr char16_t kUsage[] =
 
 std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
-std::u16string Hex(unsigned long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08lX", value);
-  return std::u16string(text, text + std::char_traits<char>::length(text));
-}
 
-std::u16string Number(long long value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
-
-std::u16string Trim(std::u16string text) {
-  const size_t begin = text.find_first_not_of(u' ');
-  const size_t end = text.find_last_not_of(u' ');
-  return begin == std::u16string::npos ? std::u16string() : text.substr(begin, end - begin + 1);
-}
 
 std::u16string Join(const std::vector<std::wstring>& values) {
   std::u16string out;
@@ -79,7 +65,7 @@ std::u16string Capabilities(DWORD dwCapabilities) {
   std::u16string out = (dwCapabilities & PLUGIN_TYPE_BACKGROUND) ? u"background" : u"not a background plug-in";
   if (dwCapabilities & PLUGIN_FLAGS_HASPROPERTYPAGE) out += u", property page";
   if (dwCapabilities & PLUGIN_FLAGS_INSTALLAUTORUN) out += u", starts with the player";
-  return out + u" (" + Hex(dwCapabilities) + u")";
+  return out + u" (" + HexText(dwCapabilities) + u")";
 }
 
 std::optional<BlockSnapshot> ReadPublishedBlock() {
@@ -108,14 +94,14 @@ bool RunClient(const std::wstring& commandLine, const ConsoleOutput& err) {
   PROCESS_INFORMATION pi{};
   if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
     err.Write(u"tallix-playsim: could not start the client: " + U16(commandLine) + u" (error " +
-              Number(::GetLastError()) + u")\n");
+              DecimalText(::GetLastError()) + u")\n");
     return false;
   }
   UniqueHandle process(pi.hProcess), thread(pi.hThread);
   ::WaitForSingleObject(process.get(), INFINITE);
   DWORD dwExit = 0;
   ::GetExitCodeProcess(process.get(), &dwExit);
-  if (dwExit != 0) err.Write(u"tallix-playsim: the client ended with status " + Number(dwExit) + u"\n");
+  if (dwExit != 0) err.Write(u"tallix-playsim: the client ended with status " + DecimalText(dwExit) + u"\n");
   return dwExit == 0;
 }
 
@@ -124,7 +110,7 @@ int Run(const std::wstring& clientCommand) {
   const ConsoleOutput err(STD_ERROR_HANDLE);
   const ComApartment apartment;
   if (FAILED(apartment.Result())) {
-    err.Write(u"tallix-playsim: COM could not start: " + Hex(apartment.Result()) + u"\n");
+    err.Write(u"tallix-playsim: COM could not start: " + HexText(apartment.Result()) + u"\n");
     return kExitNoPlugin;
   }
 
@@ -148,13 +134,13 @@ int Run(const std::wstring& clientCommand) {
     const HRESULT hrCreate = ::CoCreateInstance(pEntry->clsid, nullptr, CLSCTX_INPROC_SERVER,
                                                 __uuidof(IWMPPluginUI), reinterpret_cast<void**>(&spPlugin));
     if (FAILED(hrCreate)) {
-      err.Write(u"tallix-playsim: CoCreateInstance of " + U16(pEntry->strKeyName) + u" failed: " + Hex(hrCreate) +
+      err.Write(u"tallix-playsim: CoCreateInstance of " + U16(pEntry->strKeyName) + u" failed: " + HexText(hrCreate) +
                 u"\n");
       return kExitNoPlugin;
     }
     const HRESULT hrCore = spPlugin->SetCore(spCore);
     out.Write(u"Created " + U16(pEntry->strFriendlyName) + u" and handed it the core: SetCore gave " +
-              Hex(hrCore) + u"\n");
+              HexText(hrCore) + u"\n");
     plugins.push_back(spPlugin);
   }
   if (!spCore->ConnectionPoint().GetSink())
@@ -164,13 +150,13 @@ int Run(const std::wstring& clientCommand) {
   if (!before.lists.empty() && !before.lists[0].entries.empty()) {
     const SnapshotEntry& top = before.lists[0].entries.front();
     out.Write(u"Counts loaded from the plug-in's database file: the most-played title is \"" + top.strText +
-              u"\" with " + Number(top.nCount) + u" plays.\n");
+              u"\" with " + DecimalText(top.nCount) + u" plays.\n");
   } else {
     out.Write(u"The plug-in starts with nothing counted.\n");
   }
 
   const std::vector<DemoTrack>& playlist = DemoPlaylist();
-  out.Write(u"\nPlaying " + Number(playlist.size()) + u" items:\n");
+  out.Write(u"\nPlaying " + DecimalText(playlist.size()) + u" items:\n");
   PlayerSession session(*spCore);
   session.OpenPlaylist();
   for (size_t i = 0; i < playlist.size(); ++i) {
@@ -178,9 +164,9 @@ int Run(const std::wstring& clientCommand) {
     const char16_t* pszKind = track.mediaClass == DemoMediaClass::kVideo        ? u"   [video: not counted]"
                               : track.mediaClass == DemoMediaClass::kOtherAudio ? u"   [spoken word]"
                                                                                 : u"";
-    std::u16string number = Number(i + 1);
+    std::u16string number = DecimalText(i + 1);
     number.insert(0, 4 - std::min<size_t>(number.size(), 4), u' ');
-    out.Write(number + u"  " + Trim(U16(track.strTitle)) + u" \u2014 " + Join(track.artists) + pszKind + u"\n");
+    out.Write(number + u"  " + TrimmedTag(track.strTitle) + u" \u2014 " + Join(track.artists) + pszKind + u"\n");
     CComPtr<CFakeMedia> spMedia = MakeDemoMedia(track);
     session.PlayItem(spMedia);
   }

@@ -11,6 +11,7 @@
 #include "tools/block_reader.h"
 #include "tools/console_output.h"
 #include "tools/json_writer.h"
+#include "tools/number_text.h"
 #include "tools/published_block.h"
 #include "tools/table_writer.h"
 #include "tools/top_options.h"
@@ -24,15 +25,10 @@ constexpr int kExitNoBlock = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnexpectedHeader = 3;
 
-std::u16string Number(unsigned long value) {
-  std::u16string out;
-  for (char c : std::to_string(value)) out += char16_t(c);
-  return out;
-}
 
 class Top {
  public:
-  Top(const TopOptions& options) : m_options(options), m_out(STD_OUTPUT_HANDLE), m_err(STD_ERROR_HANDLE) {}
+  explicit Top(const TopOptions& options) : m_options(options), m_out(STD_OUTPUT_HANDLE), m_err(STD_ERROR_HANDLE) {}
 
   int Run() {
     if (!OpenBlock()) return kExitNoBlock;
@@ -51,7 +47,7 @@ class Top {
         return false;
       case PublishedBlock::OpenResult::kNotMappable:
         m_err.Write(u"tallix-top: an object named \"TALLIXLIST\" exists but cannot be mapped as the " +
-                    Number(TALLIX_SHARED_LIST_SIZE) + u"-byte block (error " + Number(m_block.GetLastOpenError()) +
+                    DecimalText(TALLIX_SHARED_LIST_SIZE) + u"-byte block (error " + DecimalText(m_block.GetLastOpenError()) +
                     u").\n");
         return false;
     }

@@ -52,5 +52,16 @@ TEST(SnapshotTable, MarksATextThatHadNoEndInItsField) {
   EXPECT_NE(table.find(u"3  (no end in its field)"), std::u16string::npos);
 }
 
+TEST(SnapshotTable, ShowsControlCharactersFromTheBlockAsReplacementCharacters) {
+  BlockSnapshot snapshot = OneListSnapshot();
+  snapshot.lists[0].strTitle = u"Gen\x1B[2Jre";
+  snapshot.lists[0].entries[0].strText = u"line\nbreak\r\x7F\x9B";
+  const std::u16string table = SnapshotToTable(snapshot);
+  EXPECT_EQ(table.find(u'\x1B'), std::u16string::npos);
+  EXPECT_NE(table.find(u"Gen\uFFFD[2Jre"), std::u16string::npos);
+  EXPECT_NE(table.find(u"line\uFFFDbreak\uFFFD\uFFFD\uFFFD"), std::u16string::npos);
+  EXPECT_EQ(table.find(u'\r'), std::u16string::npos);
+}
+
 }  // namespace
 }  // namespace tallix

@@ -3,23 +3,27 @@
  * version to copy into a program of your own (see README.md). */
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "snapshot/tallix_list.h"
 
 static unsigned AtMost(uint32_t value, unsigned limit) { return value < limit ? (unsigned)value : limit; }
 
-/* A field's text as UTF-8, read no further than `units` and always ended. */
-static void PrintText(const TallixTextUnit* field, unsigned units) {
-  WCHAR text[TALLIX_CHARS_PER_TEXT + 1];
-  char utf8[4 * TALLIX_CHARS_PER_TEXT + 1];
+/* The length of a field's text, counted no further than `units`: a field
+ * that a hostile program filled has no NUL to stop at. */
+static unsigned TextLength(const TallixTextUnit* field, unsigned units) {
   unsigned n = 0;
-  while (n < units && field[n] != 0) {
-    text[n] = field[n];
-    n++;
-  }
-  text[n] = 0;
-  if (!WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL)) utf8[0] = 0;
-  fputs(utf8, stdout);
+  while (n < units && field[n] != 0) n++;
+  return n;
+}
+
+/* The first `n` units of a field, as UTF-8. */
+static void PrintText(const TallixTextUnit* field, unsigned n) {
+  const int size = n ? WideCharToMultiByte(CP_UTF8, 0, field, (int)n, NULL, 0, NULL, NULL) : 0;
+  char* utf8 = size > 0 ? malloc((size_t)size) : NULL;
+  if (utf8 && WideCharToMultiByte(CP_UTF8, 0, field, (int)n, utf8, size, NULL, NULL) == size)
+    fwrite(utf8, 1, (size_t)size, stdout);
+  free(utf8);
 }
 
 int main(void) {
@@ -46,13 +50,14 @@ int main(void) {
   const unsigned items = AtMost(block.header.nItemsPerList, TALLIX_ITEMS_PER_LIST);
   const unsigned units = AtMost(block.header.nCharsPerText, TALLIX_CHARS_PER_TEXT);
   for (unsigned i = 0; i < lists; i++) {
-    PrintText(block.lists[i].szTitle, units);
+    PrintText(block.lists[i].szTitle, TextLength(block.lists[i].szTitle, units));
     fputs(":\n", stdout);
     for (unsigned j = 0; j < items; j++) {
       const SharedListItem* item = &block.lists[i].items[j];
-      if (item->szText[0] == 0 && item->nCount == 0) continue; /* not filled */
+      const unsigned n = TextLength(item->szText, units);
+      if (n == 0 && item->nCount == 0) continue; /* not filled */
       printf("  %2u. ", j + 1);
-      PrintText(item->szText, units);
+      PrintText(item->szText, n);
       printf("  %ld\n", (long)item->nCount);
     }
   }
