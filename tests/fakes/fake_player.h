@@ -4,4 +4,5 @@
 
 #include "tests/fakes/fake_connection_point.h"
 #include "tests/fakes/fake_core.h"
+#include "tests/fakes/fake_library.h"
 #include "tests/fakes/fake_media.h"

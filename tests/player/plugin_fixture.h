@@ -24,6 +24,7 @@ class PluginTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
   // A plug-in object created alone, as through the class factory.
   static CComPtr<IWMPPluginUI> CreatePlugin();
   static CTallixServer* ServerOf(IWMPPluginUI* pPlugin) { return static_cast<CTallixServer*>(pPlugin); }
