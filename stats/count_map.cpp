@@ -1,5 +1,8 @@
 #include "stats/count_map.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -19,7 +22,28 @@ size_t HomeSlot(uint32_t hash, size_t capacity) noexcept {
 
 uint8_t TagOf(uint32_t hash) noexcept { return static_cast<uint8_t>(0x80u | (hash & 0x7Fu)); }
 
+uint32_t Mix(uint64_t x) noexcept {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ull;
+  x ^= x >> 33;
+  return static_cast<uint32_t>(x);
+}
+
+// Different for every map and in every run, so that no file written by one
+// map comes back in the order of another's slots.
+uint32_t NextSeed() noexcept {
+  static const uint64_t processSeed =
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      reinterpret_cast<uintptr_t>(&processSeed);
+  static std::atomic<uint32_t> counter{0};
+  return Mix(processSeed + 0x9e3779b97f4a7c15ull * (counter.fetch_add(1, std::memory_order_relaxed) + 1));
+}
+
 }  // namespace
+
+CountMap::CountMap() noexcept : m_nSeed(NextSeed()) {}
 
 size_t CountMap::Probe(std::u16string_view text, uint32_t hash, bool& bFound) const noexcept {
   const size_t capacity = m_tags.size();
@@ -40,19 +64,25 @@ size_t CountMap::Probe(std::u16string_view text, uint32_t hash, bool& bFound) co
   }
 }
 
-// Grows by half once the table would be more than seven eighths full. The new
-// table is built before the old one is touched, so running out of memory
-// leaves the map as it was.
-void CountMap::GrowIfFull() {
-  const size_t capacity = m_tags.size();
-  if ((m_nEntries + 1) * 8 <= capacity * 7) return;
-  size_t newCapacity = capacity < kMinimumCapacity ? kMinimumCapacity : capacity + capacity / 2;
+namespace {
+
+// Room for `count` entries at most seven eighths full.
+size_t CapacityFor(size_t count) {
+  if (count > SIZE_MAX / sizeof(CountedValue) / 2) throw std::bad_alloc();
+  return count + count / 7 + 1;
+}
+
+}  // namespace
+
+// The new table is built before the old one is touched, so running out of
+// memory leaves the map as it was.
+void CountMap::Rehash(size_t newCapacity) {
   if (newCapacity > SIZE_MAX / sizeof(CountedValue) / 2) throw std::bad_alloc();
   std::vector<CountedValue> slots(newCapacity);
   std::vector<uint8_t> tags(newCapacity, 0);
-  for (size_t i = 0; i < capacity; ++i) {
+  for (size_t i = 0; i < m_tags.size(); ++i) {
     if (m_tags[i] == 0) continue;
-    const uint32_t hash = HashKey(m_slots[i].strValue.View());
+    const uint32_t hash = HashKey(m_slots[i].strValue.View(), m_nSeed);
     size_t index = HomeSlot(hash, newCapacity);
     while (tags[index] != 0) {
       if (++index == newCapacity) index = 0;
@@ -64,8 +94,27 @@ void CountMap::GrowIfFull() {
   m_tags.swap(tags);
 }
 
+// Grows by half once the table would be more than seven eighths full.
+void CountMap::GrowIfFull() {
+  const size_t capacity = m_tags.size();
+  if ((m_nEntries + 1) * 8 <= capacity * 7) return;
+  Rehash(std::max(kMinimumCapacity, capacity + capacity / 2));
+}
+
+void CountMap::Reserve(size_t count) {
+  if (count > m_tags.size() / 8 * 7) Rehash(std::max(kMinimumCapacity, CapacityFor(count)));
+}
+
+void CountMap::ShrinkToFit() {
+  if (m_nEntries == 0) {
+    RemoveAll();
+  } else if (m_tags.size() > 2 * CapacityFor(m_nEntries)) {
+    Rehash(std::max(kMinimumCapacity, CapacityFor(m_nEntries)));
+  }
+}
+
 size_t CountMap::FindOrInsert(const CSharedString& text, bool& bNew) {
-  const uint32_t hash = HashKey(text.View());
+  const uint32_t hash = HashKey(text.View(), m_nSeed);
   bool bFound = false;
   if (!m_tags.empty()) {
     const size_t index = Probe(text.View(), hash, bFound);
@@ -102,7 +151,7 @@ void CountMap::SetEntry(const CSharedString& text, int32_t count) {
 const CountedValue* CountMap::Find(std::u16string_view text) const noexcept {
   if (m_tags.empty()) return nullptr;
   bool bFound = false;
-  const size_t index = Probe(text, HashKey(text), bFound);
+  const size_t index = Probe(text, HashKey(text, m_nSeed), bFound);
   return bFound ? &m_slots[index] : nullptr;
 }
 

@@ -56,6 +56,8 @@ class CountMap {
     size_t m_nIndex = 0;
   };
 
+  CountMap() noexcept;
+
   // Counts one play of `text`. A new entry keeps `text` and the count 1; an
   // existing one keeps the text it was first counted with. The reference is
   // valid until the next change of the map.
@@ -67,6 +69,10 @@ class CountMap {
   int GetCount() const noexcept { return static_cast<int>(m_nEntries); }
   const_iterator begin() const noexcept { return const_iterator(this, 0); }
   const_iterator end() const noexcept { return const_iterator(this, m_tags.size()); }
+  // Makes room for `count` entries in all, so that they go in without growth.
+  void Reserve(size_t count);
+  // Gives back what a reservation left unused, once most of the room is empty.
+  void ShrinkToFit();
   // Empties the map and gives its memory back.
   void RemoveAll() noexcept;
 
@@ -76,10 +82,17 @@ class CountMap {
   // The slot for `text`, made room for and tagged when new (bNew then true).
   size_t FindOrInsert(const CSharedString& text, bool& bNew);
   void GrowIfFull();
+  // Moves every entry into a table of `capacity` slots.
+  void Rehash(size_t capacity);
 
   std::vector<CountedValue> m_slots;
   std::vector<uint8_t> m_tags;  // 0 for an empty slot
   size_t m_nEntries = 0;
+  // Each map hashes with its own seed. Iteration follows the slots, that is
+  // the hash; a map filled in another map's iteration order (loading what
+  // was saved) would, with the same hash, pile every key into one cluster
+  // while it grows.
+  uint32_t m_nSeed;
 };
 
 }  // namespace tallix

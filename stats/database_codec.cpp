@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kRecordHeaderSize = 8;
 constexpr size_t kSectionHeaderSize = 9;
 constexpr size_t kFileHeaderSize = 5;
+// A map is made ready for at most this many records of a section at once: the
+// count comes from the file, which may be damaged; beyond it the map grows.
+constexpr uint32_t kMaxReservedRecords = 1u << 20;
 
 uint32_t GetU32(const uint8_t* p) noexcept {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -36,11 +39,16 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
     if (!ReadRecord(reader, value)) return false;
     list.Update(value);
   }
-  for (uint32_t i = 0; i < mapCount; ++i) {
-    if (!ReadRecord(reader, value)) return false;
-    map.SetEntry(value.strValue, value.nCount);
+  // Room made at once spares the map growing record by record, each growth
+  // touching every text again; what a damaged count reserved in vain goes back.
+  map.Reserve(static_cast<size_t>(map.GetCount()) + std::min(mapCount, kMaxReservedRecords));
+  bool bComplete = true;
+  for (uint32_t i = 0; i < mapCount && bComplete; ++i) {
+    bComplete = ReadRecord(reader, value);
+    if (bComplete) map.SetEntry(value.strValue, value.nCount);
   }
-  return true;
+  map.ShrinkToFit();
+  return bComplete;
 }
 
 bool ReadBody(CByteReader& reader, CPlayDatabase& db) {

@@ -20,10 +20,10 @@ inline bool KeysEqual(std::u16string_view a, std::u16string_view b) noexcept {
   return true;
 }
 
-// FNV-1a over the folded units, then a finaliser that spreads every input bit
-// over the high bits, which pick the slot.
-inline uint32_t HashKey(std::u16string_view text) noexcept {
-  uint32_t h = 2166136261u;
+// FNV-1a over the folded units from a start that the seed changes, then a
+// finaliser that spreads every input bit over the high bits, which pick the slot.
+inline uint32_t HashKey(std::u16string_view text, uint32_t seed = 0) noexcept {
+  uint32_t h = 2166136261u ^ seed;
   for (char16_t unit : text) {
     h ^= FoldAsciiCase(unit);
     h *= 16777619u;

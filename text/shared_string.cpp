@@ -5,20 +5,8 @@
 
 namespace tallix {
 
-// One allocation: the header, then the units and a terminating NUL.
-struct CSharedString::Rep {
-  uint32_t nRefs;
-  uint32_t nLength;
-
-  char16_t* Units() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
-};
-
 static_assert(sizeof(char16_t) == 2);
 static_assert(alignof(char16_t) <= alignof(uint32_t));
-
-namespace {
-constexpr char16_t kEmpty[1] = {0};
-}
 
 void CSharedString::Allocate(size_t length) {
   if (length > (UINT32_MAX - sizeof(Rep)) / sizeof(char16_t) - 1) throw std::bad_alloc();
@@ -68,10 +56,6 @@ void CSharedString::Release() noexcept {
   if (m_pRep && --m_pRep->nRefs == 0) ::operator delete(m_pRep);
   m_pRep = nullptr;
 }
-
-size_t CSharedString::GetLength() const noexcept { return m_pRep ? m_pRep->nLength : 0; }
-
-const char16_t* CSharedString::GetData() const noexcept { return m_pRep ? m_pRep->Units() : kEmpty; }
 
 CSharedString CSharedString::Concat(std::u16string_view suffix) const {
   const size_t length = GetLength();

@@ -25,10 +25,10 @@ class CSharedString {
   CSharedString& operator=(CSharedString&& other) noexcept;
   ~CSharedString();
 
-  size_t GetLength() const noexcept;
+  size_t GetLength() const noexcept { return m_pRep ? m_pRep->nLength : 0; }
   bool IsEmpty() const noexcept { return GetLength() == 0; }
   // Always NUL-terminated; an empty text gives a static empty buffer.
-  const char16_t* GetData() const noexcept;
+  const char16_t* GetData() const noexcept { return m_pRep ? m_pRep->Units() : kEmpty; }
   std::u16string_view View() const noexcept { return {GetData(), GetLength()}; }
   char16_t operator[](size_t index) const noexcept { return GetData()[index]; }
 
@@ -53,7 +53,15 @@ class CSharedString {
   friend bool operator!=(const CSharedString& a, const CSharedString& b) noexcept { return !(a == b); }
 
  private:
-  struct Rep;
+  // One allocation: this header, then the units and a terminating NUL.
+  struct Rep {
+    uint32_t nRefs;
+    uint32_t nLength;
+
+    char16_t* Units() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+  };
+  static constexpr char16_t kEmpty[1] = {0};
+
   // Gives this (empty) text a buffer of `length` units plus the NUL.
   void Allocate(size_t length);
   char16_t* AllocateUnits(size_t length);

@@ -1,0 +1,231 @@
+// A heavy user's database under Wine on a real Win32 file: Load and Save
+// against reading (or writing and flushing) the same bytes in one call, and
+// the memory of the loaded store against the file's size.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/stats/library_texts.h"
+#include "stats/database_codec.h"
+#include "stats/database_file.h"
+#include "stats/key_folding.h"
+#include "text/wide_text.h"
+#include "win32/unique_handle.h"
+
+namespace {
+
+using namespace tallix;
+
+// Distinct values per category of a library of about 120 thousand tracks:
+// 200 thousand records with the seventy ranked ones.
+constexpr uint32_t kValuesPerCategory[kCategoryCount] = {120000, 14000, 9000, 18000, 38000, 720, 210};
+constexpr int kRounds = 7;
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+template <typename Work>
+double MedianSeconds(Work&& work) {
+  std::vector<double> times;
+  for (int round = 0; round < kRounds; ++round) times.push_back(work());
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::unique_ptr<CPlayDatabase> HeavyUsersStore() {
+  auto pDb = std::make_unique<CPlayDatabase>();
+  for (int c = 0; c < kCategoryCount; ++c) {
+    for (uint32_t i = 0; i < kValuesPerCategory[c]; ++i) {
+      const CSharedString text(bench::LibraryValue(c, i));
+      const auto count = static_cast<int32_t>(1 + bench::Scramble(i * 31u + static_cast<uint32_t>(c)) % 400);
+      pDb->m_maps[c].SetEntry(text, count);
+      pDb->m_lists[c].Update(CountedValue(text, count));
+    }
+  }
+  pDb->m_bDirty = true;
+  return pDb;
+}
+
+// Busy bytes of every heap of the process, their headers included.
+size_t HeapBytesInUse() {
+  std::vector<HANDLE> heaps(64);
+  DWORD count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+  if (count > heaps.size()) {
+    heaps.resize(count);
+    count = ::GetProcessHeaps(count, heaps.data());
+  }
+  size_t total = 0;
+  for (DWORD h = 0; h < count && h < heaps.size(); ++h) {
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(heaps[h], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData + entry.cbOverhead;
+    }
+  }
+  return total;
+}
+
+size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof counters);
+  return counters.PrivateUsage;
+}
+
+std::vector<uint8_t> ReadWhole(const std::wstring& path) {
+  UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  std::vector<uint8_t> bytes(::GetFileSize(file.get(), nullptr));
+  DWORD dwRead = 0;
+  ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
+  bytes.resize(dwRead);
+  return bytes;
+}
+
+// The texts of every record of a database file, as the reader sees them.
+template <typename PerText>
+void ForEachRecordText(const std::vector<uint8_t>& bytes, PerText&& perText) {
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
+  size_t at = 5;
+  for (int k = 0; k < kCategoryCount; ++k) {
+    const uint32_t records = u32(at + 1) + u32(at + 5);
+    at += 9;
+    for (uint32_t r = 0; r < records; ++r) {
+      const uint32_t length = u32(at);
+      perText(k, r, reinterpret_cast<const wchar_t*>(bytes.data() + at + 8), length, static_cast<int32_t>(u32(at + 4)));
+      at += 8 + 2 * static_cast<size_t>(length);
+    }
+  }
+}
+
+}  // namespace
+
+int main() {
+  wchar_t szTemp[MAX_PATH];
+  const DWORD tempLength = ::GetTempPathW(MAX_PATH, szTemp);
+  const std::wstring folder = std::wstring(szTemp, tempLength) + L"tallix_database_bench";
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring path = folder + L"\\TallixDB.dat";
+  const std::wstring plainPath = folder + L"\\plain.dat";
+  const CSharedString sharedPath = FromWide(path.c_str());
+
+  {
+    auto pDb = HeavyUsersStore();
+    CAtomicFileWriter file;
+    if (!SaveDatabaseFile(*pDb, sharedPath, file)) {
+      std::printf("could not write %ls\n", path.c_str());
+      return 1;
+    }
+  }
+  const std::vector<uint8_t> bytes = ReadWhole(path);
+  size_t records = 0, units = 0;
+  ForEachRecordText(bytes, [&](int, uint32_t, const wchar_t*, uint32_t length, int32_t) {
+    ++records;
+    units += length;
+  });
+  std::printf("database: %zu records, %zu bytes, %.1f units of text per record\n", records, bytes.size(),
+              static_cast<double>(units) / static_cast<double>(records));
+
+  // Load against one ReadFile of the whole file, and against that plus the
+  // hashing of every record's text.
+  const double load = MedianSeconds([&] {
+    auto pDb = std::make_unique<CPlayDatabase>();
+    const double start = Now();
+    LoadDatabaseFile(*pDb, sharedPath);
+    const double elapsed = Now() - start;
+    return elapsed;
+  });
+  std::vector<uint8_t> target(bytes.size());
+  const double read = MedianSeconds([&] {
+    const double start = Now();
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    DWORD dwRead = 0;
+    ::ReadFile(file.get(), target.data(), static_cast<DWORD>(target.size()), &dwRead, nullptr);
+    file.reset();
+    return Now() - start;
+  });
+  uint32_t sink = 0;
+  const double hashing = MedianSeconds([&] {
+    const double start = Now();
+    ForEachRecordText(bytes, [&](int, uint32_t, const wchar_t* pText, uint32_t length, int32_t) {
+      sink += HashKey(AsView(pText, length));
+    });
+    return Now() - start;
+  });
+  std::printf("Load %.2f ms: %.2f x one-call read (%.2f ms), %.2f x read + hashing (%.2f ms)\n", load * 1e3,
+              load / read, read * 1e3, load / (read + hashing), (read + hashing) * 1e3);
+
+  // Save (temporary file, flush, replace) against one WriteFile and a flush.
+  auto pDb = std::make_unique<CPlayDatabase>();
+  LoadDatabaseFile(*pDb, sharedPath);
+  const double save = MedianSeconds([&] {
+    pDb->m_bDirty = true;
+    const double start = Now();
+    CAtomicFileWriter file;
+    SaveDatabaseFile(*pDb, sharedPath, file);
+    return Now() - start;
+  });
+  const double write = MedianSeconds([&] {
+    const double start = Now();
+    UniqueFileHandle file(::CreateFileW(plainPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    DWORD dwWritten = 0;
+    ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dwWritten, nullptr);
+    ::FlushFileBuffers(file.get());
+    file.reset();
+    return Now() - start;
+  });
+  std::printf("Save %.2f ms: %.2f x one-call write + flush (%.2f ms)\n", save * 1e3, save / write, write * 1e3);
+  pDb.reset();
+
+  // Memory of the loaded store, and of a plain hash map of wide strings
+  // holding the same records, for comparison.
+  const size_t heapBefore = HeapBytesInUse();
+  const size_t privateBefore = PrivateBytes();
+  auto pLoaded = std::make_unique<CPlayDatabase>();
+  LoadDatabaseFile(*pLoaded, sharedPath);
+  const size_t heapStore = HeapBytesInUse() - heapBefore;
+  const size_t privateStore = PrivateBytes() - privateBefore;
+  std::printf("store memory: heap %zu bytes = %.2f x file, private bytes %zu = %.2f x file\n", heapStore,
+              static_cast<double>(heapStore) / static_cast<double>(bytes.size()), privateStore,
+              static_cast<double>(privateStore) / static_cast<double>(bytes.size()));
+  pLoaded.reset();
+
+  const size_t heapBeforePlain = HeapBytesInUse();
+  {
+    std::vector<std::unordered_map<std::wstring, int32_t>> plain(kCategoryCount);
+    std::vector<std::vector<std::pair<std::wstring, int32_t>>> ranked(kCategoryCount);
+    ForEachRecordText(bytes, [&](int k, uint32_t r, const wchar_t* pText, uint32_t length, int32_t count) {
+      if (r < 10 && static_cast<int>(ranked[k].size()) < 10) {
+        ranked[k].emplace_back(std::wstring(pText, length), count);
+      } else {
+        plain[k][std::wstring(pText, length)] = count;
+      }
+    });
+    const size_t heapPlain = HeapBytesInUse() - heapBeforePlain;
+    std::printf("std::unordered_map<std::wstring, int32_t> of the same records: %.2f x file\n",
+                static_cast<double>(heapPlain) / static_cast<double>(bytes.size()));
+  }
+
+  if (!::GetEnvironmentVariableW(L"KEEPDB", nullptr, 0)) {::DeleteFileW(path.c_str());
+  ::DeleteFileW(plainPath.c_str());
+  ::RemoveDirectoryW(folder.c_str());}
+  return sink == 42 ? 1 : 0;
+}
