@@ -10,6 +10,7 @@ constexpr UINT kSendTimeoutMs = 5000;
 constexpr DWORD kPollMs = 20;
 // The message text and icon controls of the system's message box template.
 constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr int kMessageBoxIconId = 0x0440;
 
 bool IsDialogClass(HWND hWnd) {
   wchar_t szClass[16] = {};
@@ -105,6 +106,11 @@ void CDialogDriver::PostKey(UINT nVirtualKey) const {
 }
 
 std::wstring CDialogDriver::MessageBoxText(HWND hBox) { return ItemText(hBox, kMessageBoxTextId); }
+
+HICON CDialogDriver::MessageBoxIcon(HWND hBox) {
+  HWND hIcon = ::GetDlgItem(hBox, kMessageBoxIconId);
+  return hIcon ? reinterpret_cast<HICON>(SendWithTimeout(hIcon, STM_GETICON, 0, 0, 0)) : nullptr;
+}
 
 std::vector<int> CDialogDriver::MessageBoxButtons(HWND hBox) {
   std::vector<int> buttons;

@@ -46,6 +46,9 @@ class CDialogDriver {
   // The text of a message box and the ids of its visible buttons.
   static std::wstring MessageBoxText(HWND hBox);
   static std::vector<int> MessageBoxButtons(HWND hBox);
+  // The icon a message box shows (the system's shared icons compare equal
+  // to LoadIconW(nullptr, ...)), or null.
+  static HICON MessageBoxIcon(HWND hBox);
   // The visible button of a dialog that Enter presses (BS_DEFPUSHBUTTON).
   static int DefaultButton(HWND hDlg);
   // Answers a message box with one of its buttons.

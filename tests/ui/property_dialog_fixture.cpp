@@ -71,6 +71,7 @@ void ExpectChoiceError(CDialogDriver& driver, HWND hDlg) {
   ASSERT_TRUE(hBox) << "no error box";
   EXPECT_EQ(kErrorText, driver.MessageBoxText(hBox));
   EXPECT_EQ(std::vector<int>{IDOK}, driver.MessageBoxButtons(hBox));
+  EXPECT_EQ(::LoadIconW(nullptr, IDI_ERROR), driver.MessageBoxIcon(hBox));
   driver.Answer(hBox, IDOK);
   EXPECT_TRUE(driver.WaitUntilGone(hBox));
   EXPECT_TRUE(driver.IsResponsive(hDlg)) << "the dialog closed";
@@ -82,6 +83,7 @@ void AnswerClear(CDialogDriver& driver, HWND hDlg, int nAnswer) {
   ASSERT_TRUE(hBox) << "no confirmation";
   EXPECT_EQ(kConfirmText, driver.MessageBoxText(hBox));
   EXPECT_EQ((std::vector<int>{IDYES, IDNO}), driver.MessageBoxButtons(hBox));
+  EXPECT_EQ(::LoadIconW(nullptr, IDI_QUESTION), driver.MessageBoxIcon(hBox));
   EXPECT_EQ(IDYES, driver.DefaultButton(hBox));
   driver.Answer(hBox, nAnswer);
   EXPECT_TRUE(driver.WaitUntilGone(hBox));
