@@ -26,8 +26,8 @@ ReadText ReadField(const TallixTextUnit (&field)[TALLIX_CHARS_PER_TEXT], uint32_
 
 bool BlockSnapshot::HasCutTexts() const {
   return std::any_of(lists.begin(), lists.end(), [](const SnapshotList& list) {
-    return list.bTitleCut || std::any_of(list.entries.begin(), list.entries.end(),
-                                         [](const SnapshotEntry& entry) { return entry.bCut; });
+    return list.bTitleCut ||
+           std::any_of(list.entries.begin(), list.entries.end(), [](const SnapshotEntry& entry) { return entry.bCut; });
   });
 }
 

@@ -21,8 +21,7 @@ void ConsoleOutput::Write(std::u16string_view text) const {
   for (size_t offset = 0; offset < text.size(); offset += kPiece) {
     const size_t n = std::min(kPiece, text.size() - offset);
     DWORD dwWritten = 0;
-    ::WriteConsoleW(m_hOutput, reinterpret_cast<const wchar_t*>(text.data() + offset), DWORD(n), &dwWritten,
-                    nullptr);
+    ::WriteConsoleW(m_hOutput, reinterpret_cast<const wchar_t*>(text.data() + offset), DWORD(n), &dwWritten, nullptr);
   }
 }
 

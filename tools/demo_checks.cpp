@@ -23,7 +23,6 @@ std::u16string FullTitle(const DemoTrack& track) {
 
 std::u16string Quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
 
-
 const SnapshotEntry* FindEntry(const BlockSnapshot& snapshot, int list, const std::u16string& text) {
   if (list >= int(snapshot.lists.size())) return nullptr;
   for (const SnapshotEntry& entry : snapshot.lists[list].entries)
@@ -73,7 +72,8 @@ std::vector<DemoCheck> CheckDemoBlock(const std::vector<DemoTrack>& playlist, co
         const bool bShared = std::any_of(playlist.begin(), playlist.end(), [&](const DemoTrack& track) {
           if (track.mediaClass == DemoMediaClass::kVideo) return false;
           const std::vector<std::wstring> values = ValuesOf(track, i);
-          return std::any_of(values.begin(), values.end(), [&](const std::wstring& v) { return TrimmedTag(v) == text; });
+          return std::any_of(values.begin(), values.end(),
+                             [&](const std::wstring& v) { return TrimmedTag(v) == text; });
         });
         if (!bShared && FindEntry(after, i, text)) bCounted = true;
       }
@@ -84,14 +84,15 @@ std::vector<DemoCheck> CheckDemoBlock(const std::vector<DemoTrack>& playlist, co
   // The longest title shows the cut best.
   const DemoTrack* pLongest = nullptr;
   for (const DemoTrack& track : playlist) {
-    if (track.mediaClass != DemoMediaClass::kVideo && (!pLongest || FullTitle(track).size() > FullTitle(*pLongest).size()))
+    if (track.mediaClass != DemoMediaClass::kVideo &&
+        (!pLongest || FullTitle(track).size() > FullTitle(*pLongest).size()))
       pLongest = &track;
   }
   if (pLongest && FullTitle(*pLongest).size() > kMaxPublishedUnits) {
     const std::u16string cut = PublishedTitle(*pLongest);
-    checks.push_back({FindEntry(after, 0, cut) != nullptr, u"the long title " + Quoted(FullTitle(*pLongest)) +
-                                                               u" is published cut to its first " +
-                                                               DecimalText(kMaxPublishedUnits) + u" units: " + Quoted(cut)});
+    checks.push_back({FindEntry(after, 0, cut) != nullptr,
+                      u"the long title " + Quoted(FullTitle(*pLongest)) + u" is published cut to its first " +
+                          DecimalText(kMaxPublishedUnits) + u" units: " + Quoted(cut)});
   }
 
   if (!after.lists.empty() && !after.lists[0].entries.empty()) {

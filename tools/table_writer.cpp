@@ -12,7 +12,6 @@ namespace {
 // Room for the longest text a field can hold, so that the counts line up.
 constexpr size_t kTextColumn = TALLIX_CHARS_PER_TEXT - 1;
 
-
 std::u16string PadLeft(std::u16string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), u' ');
   return text;
@@ -39,9 +38,8 @@ std::u16string HeaderWarning(const BlockSnapshot& snapshot) {
   if (snapshot.bHeaderExpected) return {};
   return u"warning: the block's header says " + DecimalText(snapshot.nListCount) + u" lists, " +
          DecimalText(snapshot.nItemsPerList) + u" items per list and " + DecimalText(snapshot.nCharsPerText) +
-         u" characters per text, not " + DecimalText(TALLIX_LIST_COUNT) + u", " +
-         DecimalText(TALLIX_ITEMS_PER_LIST) + u" and " + DecimalText(TALLIX_CHARS_PER_TEXT) +
-         u"; it was read within the smaller of the two.\n";
+         u" characters per text, not " + DecimalText(TALLIX_LIST_COUNT) + u", " + DecimalText(TALLIX_ITEMS_PER_LIST) +
+         u" and " + DecimalText(TALLIX_CHARS_PER_TEXT) + u"; it was read within the smaller of the two.\n";
 }
 
 std::u16string SnapshotToTable(const BlockSnapshot& snapshot) {

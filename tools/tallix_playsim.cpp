@@ -4,11 +4,10 @@
 // plays the demo playlist with the player's events. While the plug-ins still
 // live it runs a client of the shared block (--client), then lets them go, so
 // that they save their counts as they do when the player closes.
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +39,6 @@ constexpr char16_t kUsage[] =
     u"  --client COMMAND   run COMMAND (e.g. tallix-top.exe) after the playlist, while the plug-ins live\n";
 
 std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
-
-
 
 std::u16string Join(const std::vector<std::wstring>& values) {
   std::u16string out;
@@ -131,16 +128,16 @@ int Run(const std::wstring& clientCommand) {
   std::vector<CComPtr<IWMPPluginUI>> plugins;
   for (const UiPluginEntry* pEntry : background) {
     CComPtr<IWMPPluginUI> spPlugin;
-    const HRESULT hrCreate = ::CoCreateInstance(pEntry->clsid, nullptr, CLSCTX_INPROC_SERVER,
-                                                __uuidof(IWMPPluginUI), reinterpret_cast<void**>(&spPlugin));
+    const HRESULT hrCreate = ::CoCreateInstance(pEntry->clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWMPPluginUI),
+                                                reinterpret_cast<void**>(&spPlugin));
     if (FAILED(hrCreate)) {
       err.Write(u"tallix-playsim: CoCreateInstance of " + U16(pEntry->strKeyName) + u" failed: " + HexText(hrCreate) +
                 u"\n");
       return kExitNoPlugin;
     }
     const HRESULT hrCore = spPlugin->SetCore(spCore);
-    out.Write(u"Created " + U16(pEntry->strFriendlyName) + u" and handed it the core: SetCore gave " +
-              HexText(hrCore) + u"\n");
+    out.Write(u"Created " + U16(pEntry->strFriendlyName) + u" and handed it the core: SetCore gave " + HexText(hrCore) +
+              u"\n");
     plugins.push_back(spPlugin);
   }
   if (!spCore->ConnectionPoint().GetSink())

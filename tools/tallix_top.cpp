@@ -25,7 +25,6 @@ constexpr int kExitNoBlock = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnexpectedHeader = 3;
 
-
 class Top {
  public:
   explicit Top(const TopOptions& options) : m_options(options), m_out(STD_OUTPUT_HANDLE), m_err(STD_ERROR_HANDLE) {}
@@ -38,8 +37,7 @@ class Top {
  private:
   bool OpenBlock() {
     switch (m_block.Open()) {
-      case PublishedBlock::OpenResult::kOpened:
-        return true;
+      case PublishedBlock::OpenResult::kOpened: return true;
       case PublishedBlock::OpenResult::kMissing:
         m_err.Write(
             u"tallix-top: there is no shared block \"TALLIXLIST\" to read. The Tallix plug-in publishes it "
@@ -47,8 +45,8 @@ class Top {
         return false;
       case PublishedBlock::OpenResult::kNotMappable:
         m_err.Write(u"tallix-top: an object named \"TALLIXLIST\" exists but cannot be mapped as the " +
-                    DecimalText(TALLIX_SHARED_LIST_SIZE) + u"-byte block (error " + DecimalText(m_block.GetLastOpenError()) +
-                    u").\n");
+                    DecimalText(TALLIX_SHARED_LIST_SIZE) + u"-byte block (error " +
+                    DecimalText(m_block.GetLastOpenError()) + u").\n");
         return false;
     }
     return false;

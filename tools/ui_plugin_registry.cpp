@@ -48,12 +48,12 @@ std::wstring ResolveResourceText(const std::wstring& text, const CLSID& clsid) {
   if (strings == std::wstring::npos) return text;
   const std::wstring module = text.substr(kPrefix.size(), strings - kPrefix.size());
   const std::wstring number = text.substr(strings + kStrings.size());
-  if (number.empty() || number.size() > 5 || number.find_first_not_of(L"0123456789") != std::wstring::npos)
-    return text;
+  if (number.empty() || number.size() > 5 || number.find_first_not_of(L"0123456789") != std::wstring::npos) return text;
   const UINT id = UINT(std::stoul(number));
 
   std::wstring path = module;
-  const std::wstring server = ReadString(HKEY_CLASSES_ROOT, (L"CLSID\\" + ClassIdText(clsid) + L"\\InprocServer32").c_str(), nullptr);
+  const std::wstring server =
+      ReadString(HKEY_CLASSES_ROOT, (L"CLSID\\" + ClassIdText(clsid) + L"\\InprocServer32").c_str(), nullptr);
   if (!server.empty() && ::lstrcmpiW(FileNameOf(server).c_str(), module.c_str()) == 0) path = server;
 
   UniqueLibrary library(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
@@ -66,12 +66,12 @@ std::wstring ResolveResourceText(const std::wstring& text, const CLSID& clsid) {
 std::vector<UiPluginEntry> ReadUiPlugins() {
   std::vector<UiPluginEntry> entries;
   UniqueRegistryKey plugins;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUiPluginsKey, 0, KEY_READ, plugins.put()) != ERROR_SUCCESS)
-    return entries;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUiPluginsKey, 0, KEY_READ, plugins.put()) != ERROR_SUCCESS) return entries;
   for (DWORD index = 0;; ++index) {
     std::wstring name(256, L'\0');  // the registry's limit for a key name
     DWORD cchName = DWORD(name.size());
-    const LONG result = ::RegEnumKeyExW(plugins.get(), index, name.data(), &cchName, nullptr, nullptr, nullptr, nullptr);
+    const LONG result =
+        ::RegEnumKeyExW(plugins.get(), index, name.data(), &cchName, nullptr, nullptr, nullptr, nullptr);
     if (result == ERROR_NO_MORE_ITEMS) break;
     if (result != ERROR_SUCCESS) continue;
     name.resize(cchName);
@@ -82,8 +82,8 @@ std::vector<UiPluginEntry> ReadUiPlugins() {
     entry.strFriendlyName = ResolveResourceText(ReadString(plugins.get(), name.c_str(), L"FriendlyName"), entry.clsid);
     entry.strDescription = ResolveResourceText(ReadString(plugins.get(), name.c_str(), L"Description"), entry.clsid);
     DWORD cbData = sizeof entry.dwCapabilities;
-    if (::RegGetValueW(plugins.get(), name.c_str(), L"Capabilities", RRF_RT_REG_DWORD, nullptr,
-                       &entry.dwCapabilities, &cbData) != ERROR_SUCCESS)
+    if (::RegGetValueW(plugins.get(), name.c_str(), L"Capabilities", RRF_RT_REG_DWORD, nullptr, &entry.dwCapabilities,
+                       &cbData) != ERROR_SUCCESS)
       entry.dwCapabilities = 0;
     entries.push_back(std::move(entry));
   }

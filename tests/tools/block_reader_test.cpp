@@ -64,9 +64,9 @@ TEST(BlockReader, StopsAFieldWithoutItsNulAtTheFieldsEnd) {
 struct HeaderCase {
   const char* name;
   SharedListHeader header;
-  size_t nLists;         // lists read
-  size_t nEntries;       // entries read of list 0
-  size_t nTextUnits;     // units read of list 0's first text
+  size_t nLists;      // lists read
+  size_t nEntries;    // entries read of list 0
+  size_t nTextUnits;  // units read of list 0's first text
 };
 
 class BlockReaderHeader : public testing::TestWithParam<HeaderCase> {};
@@ -96,17 +96,16 @@ TEST_P(BlockReaderHeader, IsReportedAndReadOnlyWithinTheGeometry) {
   EXPECT_EQ(snapshot.lists[0].entries[0].nCount, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileHeaders, BlockReaderHeader,
-    testing::Values(HeaderCase{"ThousandLists", {1000, 10, 40}, 7, 10, 40},
-                    HeaderCase{"HugeEverything", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, 7, 10, 40},
-                    HeaderCase{"NoLists", {0, 10, 40}, 0, 0, 0},
-                    HeaderCase{"ThreeLists", {3, 10, 40}, 3, 10, 40},
-                    HeaderCase{"NoItems", {7, 0, 40}, 7, 0, 0},
-                    HeaderCase{"FiveUnits", {7, 10, 5}, 7, 10, 5},
-                    // No text can be read; the counts still are.
-                    HeaderCase{"NoChars", {7, 10, 0}, 7, 10, 0}),
-    [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(HostileHeaders, BlockReaderHeader,
+                         testing::Values(HeaderCase{"ThousandLists", {1000, 10, 40}, 7, 10, 40},
+                                         HeaderCase{"HugeEverything", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, 7, 10, 40},
+                                         HeaderCase{"NoLists", {0, 10, 40}, 0, 0, 0},
+                                         HeaderCase{"ThreeLists", {3, 10, 40}, 3, 10, 40},
+                                         HeaderCase{"NoItems", {7, 0, 40}, 7, 0, 0},
+                                         HeaderCase{"FiveUnits", {7, 10, 5}, 7, 10, 5},
+                                         // No text can be read; the counts still are.
+                                         HeaderCase{"NoChars", {7, 10, 0}, 7, 10, 0}),
+                         [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tallix

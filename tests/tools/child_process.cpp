@@ -39,8 +39,8 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
   UniqueHandle outWrite, errWrite;
   if (!MakePipe(m_outRead, outWrite) || !MakePipe(m_errRead, errWrite)) return false;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  UniqueFileHandle nul(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING,
-                                     0, nullptr));
+  UniqueFileHandle nul(
+      ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;

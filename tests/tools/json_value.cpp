@@ -26,8 +26,8 @@ class Parser {
 
  private:
   void SkipSpace() {
-    while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' ||
-                                     m_text[m_pos] == '\r'))
+    while (m_pos < m_text.size() &&
+           (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
       ++m_pos;
   }
   bool Take(char c) {
@@ -112,10 +112,14 @@ class Parser {
     for (int k = 0; k < 4; ++k) {
       const char c = m_text[m_pos++];
       unit <<= 4;
-      if (c >= '0' && c <= '9') unit |= char32_t(c - '0');
-      else if (c >= 'a' && c <= 'f') unit |= char32_t(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') unit |= char32_t(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        unit |= char32_t(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        unit |= char32_t(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        unit |= char32_t(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }

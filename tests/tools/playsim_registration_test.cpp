@@ -1,8 +1,7 @@
 // The simulator finds plug-ins the way the player does, through their
 // registration, and plays to the real module loaded by class id.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "tests/tools/child_process.h"
 #include "tests/tools/json_value.h"
@@ -19,9 +18,9 @@ using test::BuildPath;
 constexpr wchar_t kTestClsid[] = L"{0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9}";
 
 void SetString(HKEY hRoot, const std::wstring& key, const wchar_t* pszValue, const std::wstring& text) {
-  ASSERT_EQ(::RegSetKeyValueW(hRoot, key.c_str(), pszValue, REG_SZ, text.c_str(),
-                              DWORD((text.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      ::RegSetKeyValueW(hRoot, key.c_str(), pszValue, REG_SZ, text.c_str(), DWORD((text.size() + 1) * sizeof(wchar_t))),
+      ERROR_SUCCESS);
 }
 
 class UiPluginRegistry : public testing::Test {
@@ -109,7 +108,8 @@ TEST_F(RegisteredModule, SimulatorPlaysToThePluginAndRunsTheClientWhileItLives) 
   // The client's one line of JSON, printed while the plug-in lived.
   const size_t start = run.strOut.find("{\"header\"");
   ASSERT_NE(start, std::string::npos) << run.strOut;
-  const std::optional<test::JsonValue> json = test::ParseJson(run.strOut.substr(start, run.strOut.find('\n', start) - start));
+  const std::optional<test::JsonValue> json =
+      test::ParseJson(run.strOut.substr(start, run.strOut.find('\n', start) - start));
   ASSERT_TRUE(json);
   const test::JsonValue& top = (*json)["lists"].items.at(0)["items"].items.at(0);
   EXPECT_EQ(top["text"].strValue, u"Paper Lanterns (The Glass Orchard)");

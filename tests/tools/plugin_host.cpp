@@ -14,8 +14,8 @@ void DeleteDatabaseFile() {
 PluginHost::PluginHost() : m_hrCom(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
   DeleteDatabaseFile();
   m_spCore = CFakeCore::Create();
-  if (SUCCEEDED(CComObject<CTallixServer>::CreateInstance(__uuidof(IWMPPluginUI),
-                                                          reinterpret_cast<void**>(&m_spPlugin))))
+  if (SUCCEEDED(
+          CComObject<CTallixServer>::CreateInstance(__uuidof(IWMPPluginUI), reinterpret_cast<void**>(&m_spPlugin))))
     m_spPlugin->SetCore(m_spCore);
 }
 

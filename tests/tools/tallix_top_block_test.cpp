@@ -1,9 +1,8 @@
 // tallix-top run as a client would run it, against blocks that this test
 // publishes itself: none, one too small to be the block, one with a hostile
 // header.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -25,8 +24,8 @@ ProcessResult RunTop(const std::wstring& args) { return RunProcess(BuildPath(TAL
 // A mapping of the block's name that this test owns for its life.
 struct TestMapping {
   explicit TestMapping(DWORD dwSize) {
-    mapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, dwSize,
-                                       TALLIX_SHARED_LIST_NAME));
+    mapping.reset(
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, dwSize, TALLIX_SHARED_LIST_NAME));
     if (mapping) view.reset(::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, dwSize));
   }
   void Write(const SharedListSnapshot& block) { std::memcpy(view.get(), &block, sizeof block); }
@@ -81,8 +80,7 @@ TEST(TallixTopWithHostileHeader, ReportsItAndShowsOnlyWhatTheGeometryAllows) {
       << result.strOut;
   // Seven lists of two entries, each text its field's forty units.
   size_t nEntries = 0;
-  for (size_t at = 0; (at = result.strOut.find(std::string(40, 'x') + " ", at)) != std::string::npos; ++at)
-    ++nEntries;
+  for (size_t at = 0; (at = result.strOut.find(std::string(40, 'x') + " ", at)) != std::string::npos; ++at) ++nEntries;
   EXPECT_EQ(nEntries, 14u);
   EXPECT_EQ(result.strOut.find(std::string(41, 'x')), std::string::npos);
 }

@@ -1,8 +1,7 @@
 // tallix-top run as a separate client against the block that a live plug-in
 // object publishes while the fake player plays to it.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <sstream>
 

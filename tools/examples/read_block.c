@@ -1,9 +1,9 @@
 /* The smallest client of the shared block: prints every category's ranking
  * once. tallix-top does the same with more care for output; this is the
  * version to copy into a program of your own (see README.md). */
-#include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
 
 #include "snapshot/tallix_list.h"
 
