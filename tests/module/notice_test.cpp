@@ -1,9 +1,10 @@
 // DllRegisterServer and DllUnregisterServer called in this process: the
 // notice "WMPlayer_PluginAddRemove" reaches a top-level window of the test
-// after every call, whatever its result, and a module path that does not fit
-// in MAX_PATH characters writes nothing.
+// after every call, whatever its result; a refused write is returned; a
+// module path that does not fit in MAX_PATH characters writes nothing.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <string>
 #include <vector>
@@ -118,6 +119,41 @@ class LongPathCopy {
   std::vector<std::wstring> m_folders;
 };
 
+// Refuses everyone the right to create subkeys and set values on an HKLM key
+// until the test ends, then gives the key its own security back.
+class ScopedLockedMachineKey {
+ public:
+  explicit ScopedLockedMachineKey(const std::wstring& path) {
+    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
+                          m_hKey.put(), nullptr) != ERROR_SUCCESS) {
+      return;
+    }
+    DWORD cbOriginal = 0;
+    ::RegGetKeySecurity(m_hKey.get(), DACL_SECURITY_INFORMATION, nullptr, &cbOriginal);
+    m_original.resize(cbOriginal);
+    if (cbOriginal == 0 || ::RegGetKeySecurity(m_hKey.get(), DACL_SECURITY_INFORMATION, m_original.data(),
+                                               &cbOriginal) != ERROR_SUCCESS) {
+      return;
+    }
+    PSECURITY_DESCRIPTOR pLocked = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;DCLC;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1,
+                                                                &pLocked, nullptr)) {
+      return;
+    }
+    m_bLocked = ::RegSetKeySecurity(m_hKey.get(), DACL_SECURITY_INFORMATION, pLocked) == ERROR_SUCCESS;
+    ::LocalFree(pLocked);
+  }
+  ~ScopedLockedMachineKey() {
+    if (m_bLocked) ::RegSetKeySecurity(m_hKey.get(), DACL_SECURITY_INFORMATION, m_original.data());
+  }
+  bool IsLocked() const { return m_bLocked; }
+
+ private:
+  UniqueRegistryKey m_hKey;
+  std::vector<BYTE> m_original;
+  bool m_bLocked = false;
+};
+
 class NoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +189,21 @@ TEST_F(NoticeTest, AModulePathOfMaxPathLessOneCharacterRegisters) {
             L"[]\n@ = s '" + copy.Path() + L"'\nThreadingModel = s 'Apartment'\n");
   EXPECT_EQ(server.pfnUnregisterServer(), S_OK);
   EXPECT_EQ(m_window.WaitForNotices(2), 2);
+}
+
+TEST_F(NoticeTest, ARefusedWriteIsReturnedKeepsTheFinishedBlockAndStillBroadcasts) {
+  CLoadedServer server(test::ServerDllPath());
+  ASSERT_TRUE(server.IsLoaded());
+  {
+    ScopedLockedMachineKey locked(L"SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins");
+    ASSERT_TRUE(locked.IsLocked());
+    EXPECT_EQ(server.pfnRegisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(m_window.WaitForNotices(1), 1);
+  }
+  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kClassKey));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kPluginKey));
+  EXPECT_EQ(server.pfnUnregisterServer(), S_OK);
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey));
 }
 
 class LongModulePathTest : public NoticeTest, public ::testing::WithParamInterface<size_t> {};
