@@ -51,11 +51,13 @@ TEST_F(PropertyDialogTest, SongStartsAndOkCountAPlayWhenTheItemOpens) {
   ExpectShownSettings(BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED);
 }
 
-TEST_F(PropertyDialogTest, MarkBlankAndOkCountABlankTitleAsUnknown) {
+TEST_F(PropertyDialogTest, MarkBlankAndEnterCountABlankTitleAsUnknown) {
   EXPECT_EQ(S_OK, ShowDialog([](CDialogDriver& driver, HWND hDlg) {
     driver.Click(hDlg, IDC_MARKBLANK);
     EXPECT_EQ(BST_CHECKED, driver.CheckState(hDlg, IDC_MARKBLANK));
-    PressAndWaitUntilClosed(driver, hDlg, IDOK);
+    // The check box has the focus, so Enter presses OK, the default button.
+    driver.PostKey(VK_RETURN);
+    EXPECT_TRUE(driver.WaitUntilGone(hDlg)) << "the dialog stayed open";
   }));
 
   ItemEnded(MusicItem(L"  "));
