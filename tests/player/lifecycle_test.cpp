@@ -84,6 +84,36 @@ TEST_F(LifecycleTest, TheSignalsExistOnlyWhileTheObjectLives) {
   EXPECT_FALSE(UniqueHandle(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME)));
 }
 
+TEST_F(LifecycleTest, WithoutAUsableBlockPlaysAreStillCountedAndSaved) {
+  // A client holds a smaller object of the block's name: the plug-in cannot
+  // map its 6452 bytes and runs on without its output.
+  m_pClientView.reset();
+  UniqueHandle hSmallBlock(
+      ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, TALLIX_SHARED_LIST_NAME));
+  ASSERT_TRUE(hSmallBlock);
+  {
+    CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+    ASSERT_TRUE(spPlugin);
+    EXPECT_EQ(ServerOf(spPlugin)->m_pSharedList->GetView(), nullptr);
+    CComPtr<CFakeCore> spCore = CFakeCore::Create();
+    CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
+    spMedia->Set(L"Title", L"Song");
+    ASSERT_EQ(spPlugin->SetCore(spCore), S_OK);
+    spCore->PlayItem(spMedia);
+    EXPECT_TRUE(ServerOf(spPlugin)->m_pDatabase->m_bDirty);
+    ASSERT_EQ(spPlugin->SetCore(nullptr), S_OK);
+  }
+  EXPECT_TRUE(DatabaseFileExists());
+  hSmallBlock.reset();
+
+  // The next object, with the block back, publishes the saved play.
+  m_pClientView = std::make_unique<CSharedList>(TALLIX_SHARED_LIST_NAME, false);
+  m_pClientView->Open();
+  ASSERT_NE(m_pClientView->GetView(), nullptr);
+  CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+  EXPECT_EQ(Published(0), (PublishedCounts{{L"Song", 1}}));
+}
+
 // The player's thread, played by a thread of the test: it creates the object,
 // lets it go when told, and ends when told.
 struct PlayerThread {
