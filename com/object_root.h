@@ -40,12 +40,10 @@ class CComObjectRootEx {
 
   LONG InternalAddRef() noexcept { return ThreadModel::Increment(&m_dwRef); }
   LONG InternalRelease() noexcept { return ThreadModel::Decrement(&m_dwRef); }
-  LONG GetRefCount() const noexcept { return m_dwRef; }
   void MarkDestroying() noexcept { m_dwRef = kDestroyingRefCount; }
 
   // Aggregated objects forward IUnknown to the controlling object.
   void SetOuterUnknown(IUnknown* pOuter) noexcept { m_pOuterUnknown = pOuter; }
-  IUnknown* GetOuterUnknown() const noexcept { return m_pOuterUnknown; }
   ULONG OuterAddRef() noexcept { return m_pOuterUnknown->AddRef(); }
   ULONG OuterRelease() noexcept { return m_pOuterUnknown->Release(); }
   HRESULT OuterQueryInterface(REFIID riid, void** ppvObject) noexcept {

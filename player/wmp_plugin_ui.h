@@ -28,8 +28,7 @@ inline constexpr DWORD PLUGIN_FLAGS_HASPROPERTYPAGE = 0x80000000;
 inline constexpr DWORD PLUGIN_FLAGS_INSTALLAUTORUN = 0x40000000;
 inline constexpr DWORD PLUGIN_FLAGS_LAUNCHPROPERTYPAGE = 0x20000000;
 
-// What Tallix registers: a background plug-in with a property page that the
-// player starts with itself and shows on installation.
+// What Tallix registers in "Capabilities": all four combined.
 inline constexpr DWORD kTallixCapabilities = PLUGIN_TYPE_BACKGROUND | PLUGIN_FLAGS_HASPROPERTYPAGE |
                                              PLUGIN_FLAGS_INSTALLAUTORUN |
                                              PLUGIN_FLAGS_LAUNCHPROPERTYPAGE;
