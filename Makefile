@@ -6,6 +6,9 @@ BENCHB  := $(BUILD)/bench
 JOBS    ?= $(shell nproc)
 CTEST_J ?= $(JOBS)
 
+# cmake --build runs make again below this one; keep its output to the build's own lines.
+export MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps win32 native test test-native test-win32 fuzz bench demo clean
 
 all: win32
