@@ -6,6 +6,9 @@
 #include "com/com_ptr.h"
 #include "com/module_lock.h"
 #include "tests/com/test_object.h"
+#include "win32/unique_handle.h"
+
+#include <vector>
 
 namespace tallix::test {
 namespace {
@@ -35,6 +38,35 @@ TEST_F(ClassFactoryTest, OutsideReferencesHoldOneModuleLock) {
   pFirst->Release();
   pFirst->Release();
   EXPECT_EQ(ModuleLockCount(), m_nBase);
+}
+
+// Takes and drops references and locks on the factory, many times.
+DWORD WINAPI TakeAndDropReferences(void* pParameter) {
+  auto* pFactory = static_cast<IClassFactory*>(pParameter);
+  for (int i = 0; i < 20000; ++i) {
+    IClassFactory* pReference = nullptr;
+    pFactory->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&pReference));
+    pReference->LockServer(TRUE);
+    pReference->AddRef();
+    pReference->Release();
+    pReference->LockServer(FALSE);
+    pReference->Release();
+  }
+  return 0;
+}
+
+TEST_F(ClassFactoryTest, ReferencesFromManyThreadsKeepTheCountAndTheLockExact) {
+  std::vector<UniqueHandle> threads;
+  std::vector<HANDLE> handles;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back(::CreateThread(nullptr, 0, &TakeAndDropReferences, m_pCached, 0, nullptr));
+    ASSERT_TRUE(threads.back());
+    handles.push_back(threads.back().get());
+  }
+  ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, INFINITE);
+  EXPECT_EQ(ModuleLockCount(), m_nBase);
+  EXPECT_EQ(m_pCached->AddRef(), 2u);  // only the module's reference is left
+  EXPECT_EQ(m_pCached->Release(), 1u);
 }
 
 TEST_F(ClassFactoryTest, LockServerTakesAndReleasesOneLock) {
