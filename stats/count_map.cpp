@@ -126,7 +126,8 @@ size_t CountMap::FindOrInsert(const CSharedString& text, bool& bNew) {
   GrowIfFull();
   const size_t index = Probe(text.View(), hash, bFound);
   m_tags[index] = TagOf(hash);
-  m_slots[index] = CountedValue(text, 0);
+  m_slots[index].strValue = text;
+  m_slots[index].nCount = 0;
   ++m_nEntries;
   bNew = true;
   return index;
@@ -144,7 +145,7 @@ CountedValue& CountMap::Increment(const CSharedString& text) {
 void CountMap::SetEntry(const CSharedString& text, int32_t count) {
   bool bNew = false;
   CountedValue& entry = m_slots[FindOrInsert(text, bNew)];
-  entry.strValue = text;
+  if (!bNew) entry.strValue = text;
   entry.nCount = count;
 }
 

@@ -1,6 +1,8 @@
 #include "stats/database_codec.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace tallix {
@@ -26,7 +28,7 @@ void PutU32(uint8_t* p, uint32_t value) noexcept {
   p[3] = static_cast<uint8_t>(value >> 24);
 }
 
-char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
+[[maybe_unused]] char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
 
 bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
   const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
@@ -88,9 +90,13 @@ bool ReadRecord(CByteReader& reader, CountedValue& value) {
   const uint8_t* pText = reader.Take(2 * static_cast<size_t>(length));
   if (!pText) return false;
   size_t textLength = 0;
-  while (textLength < length && GetUnit(pText + 2 * textLength) != 0) ++textLength;
+  while (textLength < length && (pText[2 * textLength] | pText[2 * textLength + 1]) != 0) ++textLength;
   value.strValue = CSharedString::Build(textLength, [&](char16_t* pUnits) {
-    for (size_t i = 0; i < textLength; ++i) pUnits[i] = GetUnit(pText + 2 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(pUnits, pText, 2 * textLength);
+    } else {
+      for (size_t i = 0; i < textLength; ++i) pUnits[i] = GetUnit(pText + 2 * i);
+    }
   });
   value.nCount = count;
   return true;
@@ -103,9 +109,13 @@ bool WriteRecord(CByteWriter& writer, const CountedValue& value) {
   PutU32(p, static_cast<uint32_t>(length));
   PutU32(p + 4, static_cast<uint32_t>(value.nCount));
   const char16_t* pUnits = value.strValue.GetData();
-  for (size_t i = 0; i < length; ++i) {
-    p[kRecordHeaderSize + 2 * i] = static_cast<uint8_t>(pUnits[i]);
-    p[kRecordHeaderSize + 2 * i + 1] = static_cast<uint8_t>(pUnits[i] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p + kRecordHeaderSize, pUnits, 2 * length);
+  } else {
+    for (size_t i = 0; i < length; ++i) {
+      p[kRecordHeaderSize + 2 * i] = static_cast<uint8_t>(pUnits[i]);
+      p[kRecordHeaderSize + 2 * i + 1] = static_cast<uint8_t>(pUnits[i] >> 8);
+    }
   }
   return true;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "text/text_pool.h"
+
 namespace tallix {
 
 static_assert(sizeof(char16_t) == 2);
@@ -10,7 +12,7 @@ static_assert(alignof(char16_t) <= alignof(uint32_t));
 
 void CSharedString::Allocate(size_t length) {
   if (length > (UINT32_MAX - sizeof(Rep)) / sizeof(char16_t) - 1) throw std::bad_alloc();
-  void* pMemory = ::operator new(sizeof(Rep) + (length + 1) * sizeof(char16_t));
+  void* pMemory = AllocateTextBlock(sizeof(Rep) + (length + 1) * sizeof(char16_t));
   m_pRep = static_cast<Rep*>(pMemory);
   m_pRep->nRefs = 1;
   m_pRep->nLength = static_cast<uint32_t>(length);
@@ -53,7 +55,7 @@ CSharedString& CSharedString::operator=(CSharedString&& other) noexcept {
 CSharedString::~CSharedString() { Release(); }
 
 void CSharedString::Release() noexcept {
-  if (m_pRep && --m_pRep->nRefs == 0) ::operator delete(m_pRep);
+  if (m_pRep && --m_pRep->nRefs == 0) FreeTextBlock(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
   m_pRep = nullptr;
 }
 

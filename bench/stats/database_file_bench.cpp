@@ -2,7 +2,6 @@
 // against reading (or writing and flushing) the same bytes in one call, and
 // the memory of the loaded store against the file's size.
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +24,7 @@ using namespace tallix;
 // Distinct values per category of a library of about 120 thousand tracks:
 // 200 thousand records with the seventy ranked ones.
 constexpr uint32_t kValuesPerCategory[kCategoryCount] = {120000, 14000, 9000, 18000, 38000, 720, 210};
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -78,12 +77,16 @@ size_t HeapBytesInUse() {
   return total;
 }
 
-size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters = {};
-  counters.cb = sizeof counters;
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof counters);
-  return counters.PrivateUsage;
+// Committed private memory of the whole address space: the heaps and every
+// block they took straight from the system.
+size_t CommittedPrivateBytes() {
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION info;
+  for (const char* p = nullptr; ::VirtualQuery(p, &info, sizeof info) == sizeof info;
+       p = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+  }
+  return total;
 }
 
 std::vector<uint8_t> ReadWhole(const std::wstring& path) {
@@ -198,14 +201,14 @@ int main() {
   // Memory of the loaded store, and of a plain hash map of wide strings
   // holding the same records, for comparison.
   const size_t heapBefore = HeapBytesInUse();
-  const size_t privateBefore = PrivateBytes();
+  const size_t committedBefore = CommittedPrivateBytes();
   auto pLoaded = std::make_unique<CPlayDatabase>();
   LoadDatabaseFile(*pLoaded, sharedPath);
   const size_t heapStore = HeapBytesInUse() - heapBefore;
-  const size_t privateStore = PrivateBytes() - privateBefore;
-  std::printf("store memory: heap %zu bytes = %.2f x file, private bytes %zu = %.2f x file\n", heapStore,
-              static_cast<double>(heapStore) / static_cast<double>(bytes.size()), privateStore,
-              static_cast<double>(privateStore) / static_cast<double>(bytes.size()));
+  const size_t committedStore = CommittedPrivateBytes() - committedBefore;
+  std::printf("store memory: heap blocks %zu bytes = %.2f x file, committed %zu bytes = %.2f x file\n", heapStore,
+              static_cast<double>(heapStore) / static_cast<double>(bytes.size()), committedStore,
+              static_cast<double>(committedStore) / static_cast<double>(bytes.size()));
   pLoaded.reset();
 
   const size_t heapBeforePlain = HeapBytesInUse();
@@ -224,8 +227,8 @@ int main() {
                 static_cast<double>(heapPlain) / static_cast<double>(bytes.size()));
   }
 
-  if (!::GetEnvironmentVariableW(L"KEEPDB", nullptr, 0)) {::DeleteFileW(path.c_str());
+  ::DeleteFileW(path.c_str());
   ::DeleteFileW(plainPath.c_str());
-  ::RemoveDirectoryW(folder.c_str());}
+  ::RemoveDirectoryW(folder.c_str());
   return sink == 42 ? 1 : 0;
 }

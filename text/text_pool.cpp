@@ -1,0 +1,211 @@
+#include "text/text_pool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLIX_TEXT_POOL_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define TALLIX_TEXT_POOL_ASAN 1
+#endif
+#ifdef TALLIX_TEXT_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POISON(p, n) ((void)(p), (void)(n))
+#define UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace tallix {
+
+namespace {
+
+constexpr size_t kGranule = 8;
+// A text of 256 units with its header and NUL: the longest a store keeps.
+constexpr size_t kLargestPooled = 528;
+constexpr size_t kClassCount = kLargestPooled / kGranule + 1;
+constexpr size_t kChunkSize = 16 * 1024;
+
+// The head of every chunk. A chunk serves blocks of one size; freed blocks
+// form a list through their first bytes.
+struct Chunk {
+  Chunk* pNext;  // in its class's list of chunks with room
+  Chunk* pPrev;
+  void* pFreed;
+  uint32_t nLive;
+  uint32_t nUnused;  // offset of the room never handed out
+  uint32_t nBlockSize;
+  bool bListed;
+};
+constexpr size_t kHeaderSize = (sizeof(Chunk) + 15) / 16 * 16;
+
+class CSpinGuard {
+ public:
+  explicit CSpinGuard(std::atomic_flag& flag) noexcept : m_flag(flag) {
+    while (m_flag.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~CSpinGuard() { m_flag.clear(std::memory_order_release); }
+  CSpinGuard(const CSpinGuard&) = delete;
+  CSpinGuard& operator=(const CSpinGuard&) = delete;
+
+ private:
+  std::atomic_flag& m_flag;
+};
+
+// Plain members only: the pool is constant-initialised and never destroyed,
+// so texts that outlive every other static can still give their blocks back.
+// An empty chunk goes back to the heap at once, so nothing is left when the
+// last text goes.
+class CTextPool {
+ public:
+  void* Allocate(size_t size) {
+    const size_t index = (size + kGranule - 1) / kGranule;
+    CSpinGuard guard(m_lock);
+    Chunk* pChunk = m_available[index];
+    if (!pChunk) pChunk = NewChunk(index);
+    void* pBlock;
+    if (pChunk->pFreed) {
+      pBlock = pChunk->pFreed;
+      UNPOISON(pBlock, pChunk->nBlockSize);
+      std::memcpy(&pChunk->pFreed, pBlock, sizeof(void*));
+    } else {
+      pBlock = reinterpret_cast<char*>(pChunk) + pChunk->nUnused;
+      UNPOISON(pBlock, pChunk->nBlockSize);
+      pChunk->nUnused += pChunk->nBlockSize;
+    }
+    ++pChunk->nLive;
+    if (!pChunk->pFreed && pChunk->nUnused + pChunk->nBlockSize > kChunkSize) Unlink(pChunk, index);
+    return pBlock;
+  }
+
+  void Free(void* pBlock) noexcept {
+    CSpinGuard guard(m_lock);
+    Chunk* pChunk = Find(pBlock);
+    const size_t index = pChunk->nBlockSize / kGranule;
+    if (--pChunk->nLive == 0) {
+      if (pChunk->bListed) Unlink(pChunk, index);
+      Forget(pChunk);
+      UNPOISON(pChunk, kChunkSize);
+      ::operator delete(pChunk);
+      return;
+    }
+    std::memcpy(pBlock, &pChunk->pFreed, sizeof(void*));
+    POISON(pBlock, pChunk->nBlockSize);
+    pChunk->pFreed = pBlock;
+    if (!pChunk->bListed) Link(pChunk, index);
+  }
+
+  size_t GetChunkCount() noexcept {
+    CSpinGuard guard(m_lock);
+    return m_nChunks;
+  }
+
+ private:
+  static uintptr_t Address(const void* p) noexcept { return reinterpret_cast<uintptr_t>(p); }
+
+  // The directory is sorted by address, so that a block finds its chunk.
+  Chunk* NewChunk(size_t index) {
+    if (m_nChunks == m_nDirectorySize) {
+      const size_t newSize = m_nDirectorySize ? 2 * m_nDirectorySize : 64;
+      Chunk** ppDirectory = new Chunk*[newSize];
+      if (m_nChunks) std::memcpy(ppDirectory, m_ppDirectory, m_nChunks * sizeof(Chunk*));
+      delete[] m_ppDirectory;
+      m_ppDirectory = ppDirectory;
+      m_nDirectorySize = newSize;
+    }
+    auto* pChunk = static_cast<Chunk*>(::operator new(kChunkSize));
+    pChunk->pNext = pChunk->pPrev = nullptr;
+    pChunk->pFreed = nullptr;
+    pChunk->nLive = 0;
+    pChunk->nUnused = static_cast<uint32_t>(kHeaderSize);
+    pChunk->nBlockSize = static_cast<uint32_t>(index * kGranule);
+    pChunk->bListed = false;
+    POISON(reinterpret_cast<char*>(pChunk) + kHeaderSize, kChunkSize - kHeaderSize);
+    size_t at = m_nChunks;
+    while (at > 0 && Address(m_ppDirectory[at - 1]) > Address(pChunk)) {
+      m_ppDirectory[at] = m_ppDirectory[at - 1];
+      --at;
+    }
+    m_ppDirectory[at] = pChunk;
+    ++m_nChunks;
+    Link(pChunk, index);
+    return pChunk;
+  }
+
+  // The position of the last chunk that starts at or before `p`.
+  size_t FindIndex(const void* p) const noexcept {
+    size_t low = 0, high = m_nChunks;
+    while (high - low > 1) {
+      const size_t middle = (low + high) / 2;
+      if (Address(m_ppDirectory[middle]) <= Address(p)) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  Chunk* Find(const void* pBlock) const noexcept { return m_ppDirectory[FindIndex(pBlock)]; }
+
+  void Forget(Chunk* pChunk) noexcept {
+    const size_t at = FindIndex(pChunk);
+    std::memmove(m_ppDirectory + at, m_ppDirectory + at + 1, (m_nChunks - at - 1) * sizeof(Chunk*));
+    if (--m_nChunks == 0) {
+      delete[] m_ppDirectory;
+      m_ppDirectory = nullptr;
+      m_nDirectorySize = 0;
+    }
+  }
+
+  void Link(Chunk* pChunk, size_t index) noexcept {
+    pChunk->pPrev = nullptr;
+    pChunk->pNext = m_available[index];
+    if (pChunk->pNext) pChunk->pNext->pPrev = pChunk;
+    m_available[index] = pChunk;
+    pChunk->bListed = true;
+  }
+
+  void Unlink(Chunk* pChunk, size_t index) noexcept {
+    if (pChunk->pPrev) {
+      pChunk->pPrev->pNext = pChunk->pNext;
+    } else {
+      m_available[index] = pChunk->pNext;
+    }
+    if (pChunk->pNext) pChunk->pNext->pPrev = pChunk->pPrev;
+    pChunk->pNext = pChunk->pPrev = nullptr;
+    pChunk->bListed = false;
+  }
+
+  Chunk* m_available[kClassCount] = {};
+  Chunk** m_ppDirectory = nullptr;
+  size_t m_nChunks = 0;
+  size_t m_nDirectorySize = 0;
+  std::atomic_flag m_lock;
+};
+
+constinit CTextPool g_pool;
+
+}  // namespace
+
+void* AllocateTextBlock(size_t size) {
+  return size <= kLargestPooled ? g_pool.Allocate(size) : ::operator new(size);
+}
+
+void FreeTextBlock(void* pBlock, size_t size) noexcept {
+  if (size <= kLargestPooled) {
+    g_pool.Free(pBlock);
+  } else {
+    ::operator delete(pBlock);
+  }
+}
+
+size_t GetTextPoolChunkCount() noexcept { return g_pool.GetChunkCount(); }
+
+}  // namespace tallix
