@@ -21,11 +21,14 @@ CPlayDatabase& StoreOf(uint32_t distinct) {
   static std::map<uint32_t, std::unique_ptr<CPlayDatabase>> stores;
   auto& pStore = stores[distinct];
   if (!pStore) {
+    // Category by category, as loading the database file fills a store.
     pStore = std::make_unique<CPlayDatabase>();
-    for (uint32_t i = 0; i < distinct; ++i) {
-      CategoryValues values;
-      for (int c = 0; c < kCategoryCount; ++c) values[c].emplace_back(tallix::bench::LibraryValue(c, i));
-      pStore->RecordValues(values);
+    for (int c = 0; c < kCategoryCount; ++c) {
+      for (uint32_t i = 0; i < distinct; ++i) {
+        CategoryValues values;
+        values[c].emplace_back(tallix::bench::LibraryValue(c, i));
+        pStore->RecordValues(values);
+      }
     }
   }
   return *pStore;
@@ -42,26 +45,28 @@ std::vector<CategoryValues> Plays(uint32_t distinct, uint32_t count) {
   return plays;
 }
 
-// A listening session: a thousand different songs of the library played over
-// and over.
-void BM_RecordValuesSession(benchmark::State& state) {
+// A playlist of fifty songs from all over the library, played over and over:
+// the store's own work per play, which must not grow with the library.
+void BM_RecordValuesPlaylist(benchmark::State& state) {
   const auto distinct = static_cast<uint32_t>(state.range(0));
   CPlayDatabase& db = StoreOf(distinct);
-  const std::vector<CategoryValues> plays = Plays(distinct, 1000);
+  const std::vector<CategoryValues> plays = Plays(distinct, 50);
   size_t next = 0;
   for (auto _ : state) {
     db.RecordValues(plays[next]);
     if (++next == plays.size()) next = 0;
   }
 }
-BENCHMARK(BM_RecordValuesSession)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_RecordValuesPlaylist)->Arg(1000)->Arg(100000)->Arg(1000000);
 
-// Every play a song picked at random from the whole library: shows what the
-// memory hierarchy adds once the maps outgrow the caches.
+// Every play a song picked at random from the whole library: what the memory
+// hierarchy adds once the maps and their texts outgrow the caches and the
+// address translation buffers (a lookup touches a tag, a slot and a text, each
+// on a page of its own).
 void BM_RecordValuesRandom(benchmark::State& state) {
   const auto distinct = static_cast<uint32_t>(state.range(0));
   CPlayDatabase& db = StoreOf(distinct);
-  const std::vector<CategoryValues> plays = Plays(distinct, 1u << 16);
+  const std::vector<CategoryValues> plays = Plays(distinct, 4096);
   size_t next = 0;
   for (auto _ : state) {
     db.RecordValues(plays[next]);
