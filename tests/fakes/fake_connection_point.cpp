@@ -20,12 +20,6 @@ HRESULT CFakeConnectionPoint::QueryInterface(REFIID riid, void** ppv) {
   return S_OK;
 }
 
-ULONG CFakeConnectionPoint::Release() {
-  LONG nCount = --m_nRef;
-  if (nCount == 0) delete this;
-  return nCount;
-}
-
 HRESULT CFakeConnectionPoint::GetConnectionInterface(IID* pIID) {
   if (!pIID) return E_POINTER;
   *pIID = __uuidof(IWMPEvents);
@@ -42,7 +36,7 @@ HRESULT CFakeConnectionPoint::GetConnectionPointContainer(IConnectionPointContai
 HRESULT CFakeConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"Advise");
+    RecordCall(L"Advise");
     if (!pUnkSink || !pdwCookie) return E_POINTER;
     if (FAILED(m_hrAdvise)) return m_hrAdvise;
     if (m_pSink) return CONNECT_E_ADVISELIMIT;  // one sink is all the plug-in needs
@@ -61,7 +55,7 @@ HRESULT CFakeConnectionPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {
 HRESULT CFakeConnectionPoint::Unadvise(DWORD dwCookie) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"Unadvise(" + std::to_wstring(dwCookie) + L")");
+    RecordCall(L"Unadvise(" + std::to_wstring(dwCookie) + L")");
     if (!m_pSink || dwCookie != m_dwCookie) return CONNECT_E_NOCONNECTION;
     DropSink();
     return S_OK;

@@ -8,14 +8,13 @@
 #include <olectl.h>
 #include <wmp.h>
 
-#include <string>
-#include <vector>
-
 #include "com/com_ptr.h"
+#include "tests/fakes/fake_unknown.h"
 
 namespace tallix {
 
-class CFakeConnectionPoint : public IConnectionPoint {
+// Calls(): "Advise", "Unadvise(<cookie>)".
+class CFakeConnectionPoint : public CFakeUnknown<IConnectionPoint> {
  public:
   // pContainer is the core that owns this point; it is not counted.
   static CComPtr<CFakeConnectionPoint> Create(IConnectionPointContainer* pContainer);
@@ -32,14 +31,7 @@ class CFakeConnectionPoint : public IConnectionPoint {
   IWMPEvents* GetSink() const { return m_pSink; }
   DWORD GetCookie() const { return m_dwCookie; }
 
-  LONG RefCount() const { return m_nRef; }
-  // "Advise", "Unadvise(<cookie>)".
-  const std::vector<std::wstring>& Calls() const { return m_calls; }
-  void ClearCalls() { m_calls.clear(); }
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) override;
   HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
@@ -49,12 +41,11 @@ class CFakeConnectionPoint : public IConnectionPoint {
 
  protected:
   explicit CFakeConnectionPoint(IConnectionPointContainer* pContainer) : m_pContainer(pContainer) {}
-  virtual ~CFakeConnectionPoint();
+  ~CFakeConnectionPoint() override;
 
  private:
   void DropSink();
 
-  LONG m_nRef = 0;
   IConnectionPointContainer* m_pContainer;
   HRESULT m_hrAdvise = S_OK;
   DWORD m_dwNextCookie = 1;
@@ -62,7 +53,6 @@ class CFakeConnectionPoint : public IConnectionPoint {
   IWMPEvents* m_pSink = nullptr;  // counted while m_bSinkCounted
   bool m_bSinkCounted = false;
   DWORD m_dwCookie = 0;
-  std::vector<std::wstring> m_calls;
 };
 
 }  // namespace tallix

@@ -16,7 +16,7 @@ HRESULT CFakeCore::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (::IsEqualIID(riid, IID_IConnectionPointContainer)) {
-      m_calls.push_back(L"QueryInterface(IConnectionPointContainer)");
+      RecordCall(L"QueryInterface(IConnectionPointContainer)");
       if (!m_bContainerAvailable) return E_NOINTERFACE;
       *ppv = static_cast<IConnectionPointContainer*>(this);
     } else if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, IID_IDispatch) ||
@@ -30,16 +30,10 @@ HRESULT CFakeCore::QueryInterface(REFIID riid, void** ppv) {
   });
 }
 
-ULONG CFakeCore::Release() {
-  LONG nCount = --m_nRef;
-  if (nCount == 0) delete this;
-  return nCount;
-}
-
 HRESULT CFakeCore::get_currentMedia(IWMPMedia** ppMedia) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"get_currentMedia");
+    RecordCall(L"get_currentMedia");
     if (!ppMedia) return E_POINTER;
     *ppMedia = nullptr;
     if (FAILED(m_hrCurrentMedia)) return m_hrCurrentMedia;
@@ -52,7 +46,7 @@ HRESULT CFakeCore::get_currentMedia(IWMPMedia** ppMedia) {
 HRESULT CFakeCore::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"FindConnectionPoint");
+    RecordCall(L"FindConnectionPoint");
     if (!ppCP) return E_POINTER;
     *ppCP = nullptr;
     if (FAILED(m_hrFindConnectionPoint)) return m_hrFindConnectionPoint;

@@ -8,15 +8,16 @@
 #include <ocidl.h>
 #include <wmp.h>
 
-#include <string>
-#include <vector>
-
 #include "com/com_ptr.h"
 #include "tests/fakes/fake_connection_point.h"
+#include "tests/fakes/fake_dispatch.h"
+#include "tests/fakes/fake_unknown.h"
 
 namespace tallix {
 
-class CFakeCore : public IWMPCore, public IConnectionPointContainer {
+// Calls(): "QueryInterface(IConnectionPointContainer)", "FindConnectionPoint",
+// "get_currentMedia".
+class CFakeCore : public CFakeUnknown<CFakeDispatch<IWMPCore>, IConnectionPointContainer> {
  public:
   // A new core with one reference, held by the result.
   static CComPtr<CFakeCore> Create();
@@ -29,11 +30,6 @@ class CFakeCore : public IWMPCore, public IConnectionPointContainer {
   void SetFindConnectionPointResult(HRESULT hr) { m_hrFindConnectionPoint = hr; }
 
   CFakeConnectionPoint& ConnectionPoint() { return *m_spConnectionPoint; }
-  LONG RefCount() const { return m_nRef; }
-  // "QueryInterface(IConnectionPointContainer)", "FindConnectionPoint",
-  // "get_currentMedia".
-  const std::vector<std::wstring>& Calls() const { return m_calls; }
-  void ClearCalls() { m_calls.clear(); }
 
   // Player events, delivered to the subscribed sink if there is one.
   void FireOpenStateChange(LONG nNewState);
@@ -44,16 +40,6 @@ class CFakeCore : public IWMPCore, public IConnectionPointContainer {
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
-  ULONG STDMETHODCALLTYPE Release() override;
-
-  // IDispatch
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
 
   // IWMPCore
   HRESULT STDMETHODCALLTYPE close() override { return E_NOTIMPL; }
@@ -84,16 +70,14 @@ class CFakeCore : public IWMPCore, public IConnectionPointContainer {
 
  protected:
   CFakeCore();
-  virtual ~CFakeCore() = default;
+  ~CFakeCore() override = default;
 
  private:
-  LONG m_nRef = 0;
   CComPtr<CFakeConnectionPoint> m_spConnectionPoint;
   CComPtr<IWMPMedia> m_spCurrentMedia;
   HRESULT m_hrCurrentMedia = S_OK;
   bool m_bContainerAvailable = true;
   HRESULT m_hrFindConnectionPoint = S_OK;
-  std::vector<std::wstring> m_calls;
 };
 
 }  // namespace tallix

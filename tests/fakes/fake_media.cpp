@@ -57,7 +57,7 @@ HRESULT CFakeMedia::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (::IsEqualIID(riid, __uuidof(IWMPMedia3))) {
-      m_calls.push_back(L"QueryInterface(IWMPMedia3)");
+      RecordCall(L"QueryInterface(IWMPMedia3)");
       if (!m_bMedia3Available) return E_NOINTERFACE;
     } else if (::IsEqualIID(riid, __uuidof(IWMPMedia2))) {
       if (!m_bMedia3Available) return E_NOINTERFACE;
@@ -71,16 +71,10 @@ HRESULT CFakeMedia::QueryInterface(REFIID riid, void** ppv) {
   });
 }
 
-ULONG CFakeMedia::Release() {
-  LONG nCount = --m_nRef;
-  if (nCount == 0) delete this;
-  return nCount;
-}
-
 HRESULT CFakeMedia::getItemInfo(BSTR bstrItemName, BSTR* pbstrVal) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"getItemInfo(" + NameOf(bstrItemName) + L")");
+    RecordCall(L"getItemInfo(" + NameOf(bstrItemName) + L")");
     if (!pbstrVal) return E_POINTER;
     *pbstrVal = nullptr;
     const FakeAttribute* pAttribute = Find(bstrItemName);
@@ -100,7 +94,7 @@ HRESULT CFakeMedia::getItemInfo(BSTR bstrItemName, BSTR* pbstrVal) {
 HRESULT CFakeMedia::getAttributeCountByType(BSTR type, BSTR language, LONG* out) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"getAttributeCountByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L")");
+    RecordCall(L"getAttributeCountByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L")");
     if (!out) return E_POINTER;
     *out = 0;
     const FakeAttribute* pAttribute = Find(type);
@@ -114,7 +108,7 @@ HRESULT CFakeMedia::getAttributeCountByType(BSTR type, BSTR language, LONG* out)
 HRESULT CFakeMedia::getItemInfoByType(BSTR type, BSTR language, LONG index, VARIANT* out) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {
-    m_calls.push_back(L"getItemInfoByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L"," +
+    RecordCall(L"getItemInfoByType(" + NameOf(type) + (language ? L"," + NameOf(language) : L"") + L"," +
                       std::to_wstring(index) + L")");
     if (!out) return E_POINTER;
     ::VariantInit(out);

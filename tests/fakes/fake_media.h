@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "com/com_ptr.h"
+#include "tests/fakes/fake_dispatch.h"
+#include "tests/fakes/fake_unknown.h"
 
 namespace tallix {
 
@@ -52,7 +54,9 @@ inline constexpr wchar_t kMediaClassAudio[] = L"{01CD0F29-DA4E-4157-897B-6275D50
 inline constexpr wchar_t kMediaClassVideo[] = L"{DB9830BD-3AB3-4FAB-8A37-1A995F7FF74B}";
 inline constexpr wchar_t kMediaClassAttribute[] = L"WM/MediaClassPrimaryID";
 
-class CFakeMedia : public IWMPMedia3 {
+// Calls(): e.g. "getItemInfo(Title)", "getAttributeCountByType(WM/Genre)",
+// "getItemInfoByType(WM/Genre,1)".
+class CFakeMedia : public CFakeUnknown<CFakeDispatch<IWMPMedia3>> {
  public:
   // A new item with one reference, held by the result, and an empty table.
   static CComPtr<CFakeMedia> Create();
@@ -69,24 +73,8 @@ class CFakeMedia : public IWMPMedia3 {
   // Whether QueryInterface answers IWMPMedia3 (and IWMPMedia2).
   void SetMedia3Available(bool bAvailable) { m_bMedia3Available = bAvailable; }
 
-  LONG RefCount() const { return m_nRef; }
-  // Calls made on the item, e.g. "getItemInfo(Title)",
-  // "getAttributeCountByType(WM/Genre)", "getItemInfoByType(WM/Genre,1)".
-  const std::vector<std::wstring>& Calls() const { return m_calls; }
-  void ClearCalls() { m_calls.clear(); }
-
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
-  ULONG STDMETHODCALLTYPE Release() override;
-
-  // IDispatch
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
 
   // IWMPMedia: only getItemInfo is used.
   HRESULT STDMETHODCALLTYPE get_isIdentical(IWMPMedia*, VARIANT_BOOL*) override { return E_NOTIMPL; }
@@ -117,15 +105,13 @@ class CFakeMedia : public IWMPMedia3 {
 
  protected:
   CFakeMedia() = default;
-  virtual ~CFakeMedia() = default;
+  ~CFakeMedia() override = default;
 
  private:
   const FakeAttribute* Find(BSTR name) const;
 
-  LONG m_nRef = 0;
   bool m_bMedia3Available = true;
   std::map<std::wstring, FakeAttribute, std::less<>> m_attributes;
-  std::vector<std::wstring> m_calls;
 };
 
 }  // namespace tallix

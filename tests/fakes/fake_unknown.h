@@ -1,0 +1,45 @@
+// CFakeUnknown: the bookkeeping every object of the fake player shares. Its
+// reference count deletes the object at zero and is plain, not interlocked:
+// the plug-in reaches the fakes from the test's one thread. Its call log is
+// what a test compares with the calls it expects the plug-in to make.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tallix {
+
+// Interfaces are the COM interfaces the fake implements; AddRef and Release
+// here answer for all of them. QueryInterface stays with each fake.
+template <typename... Interfaces>
+class CFakeUnknown : public Interfaces... {
+ public:
+  LONG RefCount() const { return m_nRef; }
+  const std::vector<std::wstring>& Calls() const { return m_calls; }
+  void ClearCalls() { m_calls.clear(); }
+
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG nCount = --m_nRef;
+    if (nCount == 0) delete this;
+    return nCount;
+  }
+
+ protected:
+  CFakeUnknown() = default;
+  virtual ~CFakeUnknown() = default;
+  CFakeUnknown(const CFakeUnknown&) = delete;
+  CFakeUnknown& operator=(const CFakeUnknown&) = delete;
+
+  void RecordCall(std::wstring call) { m_calls.push_back(std::move(call)); }
+
+ private:
+  LONG m_nRef = 0;
+  std::vector<std::wstring> m_calls;
+};
+
+}  // namespace tallix
