@@ -8,13 +8,6 @@ namespace tallix {
 
 namespace {
 
-struct LibraryTraits {
-  using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::FreeLibrary(h); }
-};
-using UniqueLibrary = UniqueAny<LibraryTraits>;
-
 // A REG_SZ value, sized by asking first; empty when missing.
 std::wstring ReadString(HKEY hKey, const wchar_t* pszSubKey, const wchar_t* pszValue) {
   DWORD cbData = 0;

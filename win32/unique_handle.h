@@ -69,9 +69,23 @@ struct RegistryKeyTraits {
   static void Close(Type h) noexcept { ::RegCloseKey(h); }
 };
 
+struct LibraryTraits {
+  using Type = HMODULE;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::FreeLibrary(h); }
+};
+
+struct WindowTraits {
+  using Type = HWND;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DestroyWindow(h); }
+};
+
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueMappedView = UniqueAny<MappedViewTraits>;
 using UniqueRegistryKey = UniqueAny<RegistryKeyTraits>;
+using UniqueLibrary = UniqueAny<LibraryTraits>;
+using UniqueWindow = UniqueAny<WindowTraits>;
 
 }  // namespace tallix

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/module/registration_keys.h"
 #include "tests/module/registry_dump.h"
 #include "tests/module/server_module.h"
 #include "win32/unique_handle.h"
@@ -17,19 +18,12 @@ namespace tallix {
 namespace {
 
 using test::CLoadedServer;
+using test::DeleteRegistration;
 using test::DumpKey;
+using test::kClassKey;
 using test::KeyExists;
-
-const std::wstring kClassKey = L"CLSID\\{56D702B4-8EFD-4FA1-BFDB-22AE2C283AF3}";
-const std::wstring kPluginKey =
-    L"SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins\\{56D702B4-8EFD-4FA1-BFDB-22AE2C283AF3}";
+using test::kPluginKey;
 constexpr HRESULT kInsufficientBuffer = HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
-
-struct WindowTraits {
-  using Type = HWND;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::DestroyWindow(h); }
-};
 
 // A hidden top-level window, as a running player has one, that counts the
 // notices it receives.
@@ -74,13 +68,8 @@ class NoticeWindow {
 
   UINT m_uNotice;
   int m_nNotices = 0;
-  UniqueAny<WindowTraits> m_hWindow;
+  UniqueWindow m_hWindow;
 };
-
-void DeleteRegistration() {
-  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey.c_str());
-  ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kPluginKey.c_str());
-}
 
 // A copy of the built DLL whose full path is exactly `cchPath` characters
 // long, in folders of its own under the temporary folder.

@@ -45,7 +45,7 @@ class ResourcesTest : public ::testing::Test {
     return cchText > 0 ? std::wstring(pText, static_cast<size_t>(cchText)) : std::wstring();
   }
 
-  test::UniqueLibrary m_hModule{::LoadLibraryExW(test::ServerDllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)};
+  UniqueLibrary m_hModule{::LoadLibraryExW(test::ServerDllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)};
 };
 
 TEST_F(ResourcesTest, TheStringTableHoldsTheNameTheDescriptionAndTheWebAddress) {

@@ -16,13 +16,6 @@ std::wstring ServerDllPath();
 // A file of the build tree (given as a Unix path) under Wine's Z: drive.
 std::wstring WindowsPathOf(const char* pszUnixPath);
 
-struct LibraryTraits {
-  using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::FreeLibrary(h); }
-};
-using UniqueLibrary = UniqueAny<LibraryTraits>;
-
 // The four exports of one loaded module.
 class CLoadedServer {
  public:

@@ -65,12 +65,6 @@ TEST_F(UiPluginRegistry, LeavesAResourceTextItCannotResolveAsItIs) {
 
 using ModuleEntry = HRESULT(STDAPICALLTYPE*)();
 
-struct LibraryTraits {
-  using Type = HMODULE;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::FreeLibrary(h); }
-};
-
 // The module, registered or removed as regsvr32 does it.
 class Module {
  public:
@@ -81,7 +75,7 @@ class Module {
   }
 
  private:
-  UniqueAny<LibraryTraits> m_module;
+  UniqueLibrary m_module;
 };
 
 class RegisteredModule : public testing::Test {

@@ -23,13 +23,6 @@ inline constexpr wchar_t kDialogCaption[] = L"Tallix Properties";
 inline constexpr wchar_t kErrorText[] = L"Either \"Song Starts\" or \"Song Ends\" must be checked, but not both";
 inline constexpr wchar_t kConfirmText[] = L"Are you sure you want to clear all your playback information?";
 
-struct WindowTraits {
-  using Type = HWND;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::DestroyWindow(h); }
-};
-using UniqueWindow = UniqueAny<WindowTraits>;
-
 // A plain top-level window of the test's thread, like the player's.
 UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible);
 

@@ -28,13 +28,8 @@ class CServerModule {
   std::wstring LoadModuleString(UINT nId) const;
 
  private:
-  struct LibraryTraits {
-    using Type = HMODULE;
-    static Type Invalid() noexcept { return nullptr; }
-    static void Close(Type h) noexcept { ::FreeLibrary(h); }
-  };
   CServerModule();
-  UniqueAny<LibraryTraits> m_module;
+  UniqueLibrary m_module;
 };
 
 // The shared block as last published; false when it cannot be read.
