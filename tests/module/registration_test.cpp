@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/module/registration_keys.h"
 #include "tests/module/registry_dump.h"
 #include "tests/module/server_module.h"
 #include "win32/unique_handle.h"
@@ -13,13 +14,11 @@
 namespace tallix {
 namespace {
 
+using test::DeleteRegistration;
 using test::DumpKey;
+using test::kClassKey;
 using test::KeyExists;
-
-const std::wstring kClassId = L"{56D702B4-8EFD-4FA1-BFDB-22AE2C283AF3}";
-const std::wstring kClassKey = L"CLSID\\" + kClassId;
-const std::wstring kUIPluginsKey = L"SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins";
-const std::wstring kPluginKey = kUIPluginsKey + L"\\" + kClassId;
+using test::kPluginKey;
 
 const wchar_t kPluginEntry[] =
     L"[]\n"
@@ -59,12 +58,6 @@ void SetString(HKEY hRoot, const std::wstring& path, const wchar_t* pszName, con
   ASSERT_EQ(::RegSetKeyValueW(hRoot, path.c_str(), pszName, REG_SZ, text.c_str(),
                               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
-}
-
-// Takes both class-id keys away by hand, whatever state a test left.
-void DeleteRegistration() {
-  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey.c_str());
-  ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kPluginKey.c_str());
 }
 
 // A folder of its own under the temporary folder, removed with its files.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,19 @@ ClientBlock CreateClientBlock(const std::wstring& name, DWORD nSize) {
   ClientBlock block;
   block.hMapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, nSize, name.c_str()));
   if (block.hMapping) block.pView.reset(::MapViewOfFile(block.hMapping.get(), FILE_MAP_WRITE, 0, 0, nSize));
+  return block;
+}
+
+// A whole block a client made earlier, with its own header and every byte
+// after it kFill, so that a test sees which bytes the owner rewrote.
+constexpr unsigned char kFill = 0xAB;
+
+ClientBlock CreateFilledClientBlock(const std::wstring& name, uint32_t nLists, uint32_t nItems, uint32_t nChars) {
+  ClientBlock block = CreateClientBlock(name, kBlockSize);
+  if (block.Bytes()) {
+    WriteHeader(block.Bytes(), nLists, nItems, nChars);
+    std::memset(block.Bytes() + 12, kFill, kBlockSize - 12);
+  }
   return block;
 }
 
@@ -75,10 +89,8 @@ TEST(SharedList, PublicationReachesAClientsView) {
 
 TEST(SharedList, ExistingBlockGetsItsHeaderRewrittenAndKeepsItsLists) {
   const std::wstring name = TestName();
-  const ClientBlock client = CreateClientBlock(name, kBlockSize);
+  const ClientBlock client = CreateFilledClientBlock(name, 3, 0, 0);
   ASSERT_NE(client.Bytes(), nullptr);
-  WriteHeader(client.Bytes(), 3, 0, 0);
-  std::memset(client.Bytes() + 12, 0xAB, kBlockSize - 12);
 
   CSharedList list(name.c_str(), false);
   list.Open();
@@ -86,8 +98,8 @@ TEST(SharedList, ExistingBlockGetsItsHeaderRewrittenAndKeepsItsLists) {
   EXPECT_EQ(ReadU32(client.Bytes(), 0), 7u);
   EXPECT_EQ(ReadU32(client.Bytes(), 4), 10u);
   EXPECT_EQ(ReadU32(client.Bytes(), 8), 40u);
-  EXPECT_EQ(client.Bytes()[12], 0xAB);
-  EXPECT_EQ(client.Bytes()[kBlockSize - 1], 0xAB);
+  EXPECT_EQ(client.Bytes()[12], kFill);
+  EXPECT_EQ(client.Bytes()[kBlockSize - 1], kFill);
 
   list.ClearLists();
   for (size_t k = 12; k < kBlockSize; ++k) ASSERT_EQ(client.Bytes()[k], 0) << k;
@@ -140,10 +152,8 @@ TEST(SharedList, BlockOutlivesItsOwnerForAClientThatHoldsIt) {
 
 TEST(SharedList, ReadOnlyOwnerWritesNothing) {
   const std::wstring name = TestName();
-  const ClientBlock client = CreateClientBlock(name, kBlockSize);
+  const ClientBlock client = CreateFilledClientBlock(name, 1, 2, 3);
   ASSERT_NE(client.Bytes(), nullptr);
-  WriteHeader(client.Bytes(), 1, 2, 3);
-  std::memset(client.Bytes() + 12, 0xAB, kBlockSize - 12);
 
   CSharedList reader(name.c_str(), true);
   reader.Open();
@@ -151,8 +161,8 @@ TEST(SharedList, ReadOnlyOwnerWritesNothing) {
   reader.ClearLists();
   EXPECT_EQ(ReadU32(client.Bytes(), 0), 1u);
   EXPECT_EQ(ReadU32(client.Bytes(), 8), 3u);
-  EXPECT_EQ(client.Bytes()[12], 0xAB);
-  EXPECT_EQ(static_cast<const unsigned char*>(reader.GetView())[12], 0xAB);
+  EXPECT_EQ(client.Bytes()[12], kFill);
+  EXPECT_EQ(static_cast<const unsigned char*>(reader.GetView())[12], kFill);
 }
 
 TEST(SharedList, OpenTwiceKeepsOneWorkingView) {

@@ -67,11 +67,18 @@ SharedListSnapshot HostileBlock() {
   return block;
 }
 
-TEST(TallixTopWithHostileHeader, ReportsItAndShowsOnlyWhatTheGeometryAllows) {
-  TestMapping block(TALLIX_SHARED_LIST_SIZE);
-  ASSERT_TRUE(block.view);
-  block.Write(HostileBlock());
+// The hostile block, published under the block's name for the test's life.
+class TallixTopWithHostileHeader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_block.view);
+    m_block.Write(HostileBlock());
+  }
 
+  TestMapping m_block{TALLIX_SHARED_LIST_SIZE};
+};
+
+TEST_F(TallixTopWithHostileHeader, ReportsItAndShowsOnlyWhatTheGeometryAllows) {
   const ProcessResult result = RunTop(L"");
 
   EXPECT_EQ(result.dwExitCode, 3u);
@@ -85,11 +92,7 @@ TEST(TallixTopWithHostileHeader, ReportsItAndShowsOnlyWhatTheGeometryAllows) {
   EXPECT_EQ(result.strOut.find(std::string(41, 'x')), std::string::npos);
 }
 
-TEST(TallixTopWithHostileHeader, MarksTheJsonAsUnexpected) {
-  TestMapping block(TALLIX_SHARED_LIST_SIZE);
-  ASSERT_TRUE(block.view);
-  block.Write(HostileBlock());
-
+TEST_F(TallixTopWithHostileHeader, MarksTheJsonAsUnexpected) {
   const ProcessResult result = RunTop(L"--json");
 
   EXPECT_EQ(result.dwExitCode, 3u);
