@@ -116,15 +116,18 @@ void CountMap::ShrinkToFit() {
 size_t CountMap::FindOrInsert(const CSharedString& text, bool& bNew) {
   const uint32_t hash = HashKey(text.View(), m_nSeed);
   bool bFound = false;
+  size_t index = 0;
   if (!m_tags.empty()) {
-    const size_t index = Probe(text.View(), hash, bFound);
+    index = Probe(text.View(), hash, bFound);
     if (bFound) {
       bNew = false;
       return index;
     }
   }
+  // Only a growth moves the empty slot that the probe found.
+  const size_t capacity = m_tags.size();
   GrowIfFull();
-  const size_t index = Probe(text.View(), hash, bFound);
+  if (m_tags.size() != capacity) index = Probe(text.View(), hash, bFound);
   m_tags[index] = TagOf(hash);
   m_slots[index].strValue = text;
   m_slots[index].nCount = 0;

@@ -42,8 +42,11 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
     list.Update(value);
   }
   // Room made at once spares the map growing record by record, each growth
-  // touching every text again; what a damaged count reserved in vain goes back.
-  map.Reserve(static_cast<size_t>(map.GetCount()) + std::min(mapCount, kMaxReservedRecords));
+  // touching every text again. A quarter more leaves room for new values, so
+  // that the first plays after the start do not stop to grow the map; what a
+  // damaged count reserved in vain goes back.
+  const size_t reserved = std::min(mapCount, kMaxReservedRecords);
+  map.Reserve(static_cast<size_t>(map.GetCount()) + reserved + reserved / 4);
   bool bComplete = true;
   for (uint32_t i = 0; i < mapCount && bComplete; ++i) {
     bComplete = ReadRecord(reader, value);

@@ -37,12 +37,12 @@ double Now() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The best of several rounds: the machine's other work only ever adds time.
 template <typename Work>
-double MedianSeconds(Work&& work) {
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; ++round) times.push_back(work());
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+double BestSeconds(Work&& work) {
+  double best = work();
+  for (int round = 1; round < kRounds; ++round) best = std::min(best, work());
+  return best;
 }
 
 std::unique_ptr<CPlayDatabase> HeavyUsersStore() {
@@ -147,7 +147,7 @@ int main() {
 
   // Load against one ReadFile of the whole file, and against that plus the
   // hashing of every record's text.
-  const double load = MedianSeconds([&] {
+  const double load = BestSeconds([&] {
     auto pDb = std::make_unique<CPlayDatabase>();
     const double start = Now();
     LoadDatabaseFile(*pDb, sharedPath);
@@ -155,7 +155,7 @@ int main() {
     return elapsed;
   });
   std::vector<uint8_t> target(bytes.size());
-  const double read = MedianSeconds([&] {
+  const double read = BestSeconds([&] {
     const double start = Now();
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -165,7 +165,7 @@ int main() {
     return Now() - start;
   });
   uint32_t sink = 0;
-  const double hashing = MedianSeconds([&] {
+  const double hashing = BestSeconds([&] {
     const double start = Now();
     ForEachRecordText(bytes, [&](int, uint32_t, const wchar_t* pText, uint32_t length, int32_t) {
       sink += HashKey(AsView(pText, length));
@@ -178,14 +178,14 @@ int main() {
   // Save (temporary file, flush, replace) against one WriteFile and a flush.
   auto pDb = std::make_unique<CPlayDatabase>();
   LoadDatabaseFile(*pDb, sharedPath);
-  const double save = MedianSeconds([&] {
+  const double save = BestSeconds([&] {
     pDb->m_bDirty = true;
     const double start = Now();
     CAtomicFileWriter file;
     SaveDatabaseFile(*pDb, sharedPath, file);
     return Now() - start;
   });
-  const double write = MedianSeconds([&] {
+  const double write = BestSeconds([&] {
     const double start = Now();
     UniqueFileHandle file(::CreateFileW(plainPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
