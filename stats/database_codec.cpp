@@ -130,7 +130,7 @@ bool ReadDatabase(IByteSource& source, CPlayDatabase& db) noexcept {
     if (!pVersion) return false;
     db.m_bDirty = false;
     return *pVersion == kDatabaseVersion && ReadBody(reader, db);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     // Out of memory: keep what was loaded, like any other damage.
     return false;
   }
@@ -147,7 +147,7 @@ bool WriteDatabase(const CPlayDatabase& db, IByteSink& sink, size_t bufferSize) 
       if (!WriteSection(writer, static_cast<uint8_t>(a), db.m_lists[a], db.m_maps[a])) return false;
     }
     return writer.Flush();
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return false;
   }
 }

@@ -25,7 +25,7 @@ bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileW
     if (!file.Open(path) || !WriteDatabase(db, file) || !file.Commit()) return false;
     db.m_bDirty = false;
     return true;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return false;
   }
 }
@@ -33,7 +33,7 @@ bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileW
 bool CPlayDatabase::Load() noexcept {
   try {
     return LoadDatabaseFile(*this, GetDatabasePath());
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return false;
   }
 }
@@ -43,7 +43,7 @@ bool CPlayDatabase::Save() noexcept {
   try {
     CAtomicFileWriter file;
     return SaveDatabaseFile(*this, GetDatabasePath(), file);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     return false;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,33 @@ TEST(DatabaseReader, AFailedReadStopsTheLoadAndKeepsWhatCameBefore) {
   CFailingSource source(file.Bytes(), 25, 2);
   CPlayDatabase db;
   EXPECT_FALSE(ReadDatabase(source, db));
+  EXPECT_EQ(ContentsOf(db).maps[0], Entries({{u"first", 1}}));
+}
+
+// Runs out of memory after a first read of 40 bytes, which hold the headers
+// and the first record.
+class CExhaustedSource : public IByteSource {
+ public:
+  explicit CExhaustedSource(const std::vector<uint8_t>& bytes) : m_inner(bytes, bytes.size(), 40) {}
+  bool Read(void* pBuffer, size_t size, size_t& nRead) override {
+    if (m_bServed) throw std::bad_alloc();
+    m_bServed = true;
+    return m_inner.Read(pBuffer, size, nRead);
+  }
+
+ private:
+  CChunkedSource m_inner;
+  bool m_bServed = false;
+};
+
+TEST(DatabaseReader, RunningOutOfMemoryStopsTheLoadWithoutThrowing) {
+  DatabaseBytes file;
+  file.Header(1).Section(0, 0, 2).Record(u"first", 1).Record(u"second", 2);
+  CExhaustedSource source(file.Bytes());
+  CPlayDatabase db;
+  db.m_bDirty = true;
+  EXPECT_FALSE(ReadDatabase(source, db));
+  EXPECT_FALSE(db.m_bDirty);
   EXPECT_EQ(ContentsOf(db).maps[0], Entries({{u"first", 1}}));
 }
 
