@@ -22,6 +22,12 @@ size_t HomeSlot(uint32_t hash, size_t capacity) noexcept {
 
 uint8_t TagOf(uint32_t hash) noexcept { return static_cast<uint8_t>(0x80u | (hash & 0x7Fu)); }
 
+// Room for `count` entries at most seven eighths full.
+size_t CapacityFor(size_t count) {
+  if (count > SIZE_MAX / sizeof(CountedValue) / 2) throw std::bad_alloc();
+  return count + count / 7 + 1;
+}
+
 uint32_t Mix(uint64_t x) noexcept {
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
@@ -63,16 +69,6 @@ size_t CountMap::Probe(std::u16string_view text, uint32_t hash, bool& bFound) co
     if (++index == capacity) index = 0;
   }
 }
-
-namespace {
-
-// Room for `count` entries at most seven eighths full.
-size_t CapacityFor(size_t count) {
-  if (count > SIZE_MAX / sizeof(CountedValue) / 2) throw std::bad_alloc();
-  return count + count / 7 + 1;
-}
-
-}  // namespace
 
 // The new table is built before the old one is touched, so running out of
 // memory leaves the map as it was.
