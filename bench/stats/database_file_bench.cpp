@@ -206,6 +206,19 @@ int main() {
   LoadDatabaseFile(*pLoaded, sharedPath);
   const size_t heapStore = HeapBytesInUse() - heapBefore;
   const size_t committedStore = CommittedPrivateBytes() - committedBefore;
+  // What the first touch of that much new memory costs by itself: the page
+  // faults that any store of this size pays while it loads, and the one-call
+  // read does not.
+  const double touch = BestSeconds([&] {
+    const double start = Now();
+    auto* p = static_cast<volatile char*>(::VirtualAlloc(nullptr, heapStore, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    for (size_t at = 0; at < heapStore; at += 4096) p[at] = 1;
+    const double elapsed = Now() - start;
+    ::VirtualFree(const_cast<char*>(p), 0, MEM_RELEASE);
+    return elapsed;
+  });
+  std::printf("Load against read + hashing + first touch of the store's memory (%.2f ms): %.2f x\n",
+              (read + hashing + touch) * 1e3, load / (read + hashing + touch));
   std::printf("store memory: heap blocks %zu bytes = %.2f x file, committed %zu bytes = %.2f x file\n", heapStore,
               static_cast<double>(heapStore) / static_cast<double>(bytes.size()), committedStore,
               static_cast<double>(committedStore) / static_cast<double>(bytes.size()));
