@@ -1,4 +1,5 @@
-# A thin front over CMake. Every target first installs what is missing.
+# A thin front over CMake. Every target first installs what is missing; each
+# build folder is configured once, after that CMake re-runs itself as needed.
 BUILD   := build
 WIN     := $(BUILD)/win32
 NATIVE  := $(BUILD)/native
@@ -17,11 +18,12 @@ deps:
 	@scripts/install-deps
 
 win32: deps
-	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
+	@[ -f $(WIN)/CMakeCache.txt ] || cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
 	@cmake --build $(WIN) -j$(JOBS)
 
 native: deps
-	@cmake -S . -B $(NATIVE) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	@[ -f $(NATIVE)/CMakeCache.txt ] || cmake -S . -B $(NATIVE) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON >/dev/null
 	@cmake --build $(NATIVE) -j$(JOBS)
 
@@ -38,7 +40,7 @@ fuzz: native
 	scripts/run-fuzzers $(NATIVE) long
 
 bench: deps win32
-	@cmake -S . -B $(BENCHB) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
+	@[ -f $(BENCHB)/CMakeCache.txt ] || cmake -S . -B $(BENCHB) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
 	@cmake --build $(BENCHB) -j$(JOBS)
 	scripts/run-benchmarks $(BENCHB) $(WIN)
 
