@@ -7,7 +7,7 @@ namespace tallix {
 CByteReader::CByteReader(IByteSource& source, size_t bufferSize)
     : m_source(source), m_pBuffer(new uint8_t[bufferSize]), m_nBufferSize(bufferSize) {}
 
-const uint8_t* CByteReader::Take(size_t size) {
+const uint8_t* CByteReader::Refill(size_t size) {
   if (m_bFailed || size > m_nBufferSize) {
     m_bFailed = true;
     return nullptr;

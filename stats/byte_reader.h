@@ -20,9 +20,19 @@ class CByteReader {
 
   // The next `size` bytes, contiguous and valid until the next call, or null
   // when the source fails or ends before them. After a null every call fails.
-  const uint8_t* Take(size_t size);
+  // Inline, because loading takes two pieces per record and nearly all of them
+  // are already buffered.
+  const uint8_t* Take(size_t size) {
+    if (m_bFailed || m_nEnd - m_nStart < size) return Refill(size);
+    const uint8_t* pPiece = m_pBuffer.get() + m_nStart;
+    m_nStart += size;
+    return pPiece;
+  }
 
  private:
+  // Take for a piece that the buffer does not hold yet.
+  const uint8_t* Refill(size_t size);
+
   IByteSource& m_source;
   std::unique_ptr<uint8_t[]> m_pBuffer;
   size_t m_nBufferSize;

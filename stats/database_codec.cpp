@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace tallix {
 
@@ -28,7 +29,7 @@ void PutU32(uint8_t* p, uint32_t value) noexcept {
   p[3] = static_cast<uint8_t>(value >> 24);
 }
 
-[[maybe_unused]] char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
+char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
 
 bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
   const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
@@ -92,15 +93,19 @@ bool ReadRecord(CByteReader& reader, CountedValue& value) {
   if (length > kMaxRecordLength) return false;
   const uint8_t* pText = reader.Take(2 * static_cast<size_t>(length));
   if (!pText) return false;
+  // One pass copies the units and stops at a NUL: a search before the copy
+  // was a second pass over every text, about a tenth of the load. A NUL comes
+  // only in a damaged file; the text is then made again at its shorter length.
   size_t textLength = 0;
-  while (textLength < length && (pText[2 * textLength] | pText[2 * textLength + 1]) != 0) ++textLength;
-  value.strValue = CSharedString::Build(textLength, [&](char16_t* pUnits) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(pUnits, pText, 2 * textLength);
-    } else {
-      for (size_t i = 0; i < textLength; ++i) pUnits[i] = GetUnit(pText + 2 * i);
+  CSharedString text = CSharedString::Build(length, [&](char16_t* pUnits) {
+    for (; textLength < length; ++textLength) {
+      const char16_t unit = GetUnit(pText + 2 * textLength);
+      if (unit == 0) break;
+      pUnits[textLength] = unit;
     }
   });
+  if (textLength < length) text = CSharedString(text.GetData(), textLength);
+  value.strValue = std::move(text);
   value.nCount = count;
   return true;
 }
