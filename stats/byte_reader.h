@@ -29,6 +29,14 @@ class CByteReader {
     return pPiece;
   }
 
+  // At most how many bytes Take can still deliver: the buffered ones and
+  // what the source says is left.
+  uint64_t GetRemainingBound() const noexcept {
+    const uint64_t buffered = m_nEnd - m_nStart;
+    const uint64_t rest = m_bFailed ? 0 : m_source.GetRemainingBound();
+    return rest > UINT64_MAX - buffered ? UINT64_MAX : buffered + rest;
+  }
+
  private:
   // Take for a piece that the buffer does not hold yet.
   const uint8_t* Refill(size_t size);

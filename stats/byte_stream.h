@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tallix {
 
@@ -12,6 +13,9 @@ class IByteSource {
   // Reads up to `size` bytes into `pBuffer` and reports how many arrived in
   // `nRead`; fewer than asked means the end of the data. False on a failed read.
   virtual bool Read(void* pBuffer, size_t size, size_t& nRead) = 0;
+  // At most how many bytes are still to come, when the source knows; a
+  // damaged count must not make loading reserve room the data cannot fill.
+  virtual uint64_t GetRemainingBound() const noexcept { return UINT64_MAX; }
 };
 
 class IByteSink {

@@ -44,9 +44,11 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
   }
   // Room made at once spares the map growing record by record, each growth
   // touching every text again. A quarter more leaves room for new values, so
-  // that the first plays after the start do not stop to grow the map; what a
-  // damaged count reserved in vain goes back.
-  const size_t reserved = std::min(mapCount, kMaxReservedRecords);
+  // that the first plays after the start do not stop to grow the map. Each
+  // record takes at least its 8-byte header, so a damaged count reserves no
+  // more than the data left can hold; what it reserved in vain goes back.
+  const uint64_t fitting = reader.GetRemainingBound() / kRecordHeaderSize;
+  const size_t reserved = static_cast<size_t>(std::min<uint64_t>({mapCount, kMaxReservedRecords, fitting}));
   map.Reserve(static_cast<size_t>(map.GetCount()) + reserved + reserved / 4);
   bool bComplete = true;
   for (uint32_t i = 0; i < mapCount && bComplete; ++i) {

@@ -21,6 +21,7 @@ class CMemorySource : public IByteSource {
     m_nOffset += nRead;
     return true;
   }
+  uint64_t GetRemainingBound() const noexcept override { return m_nSize - m_nOffset; }
 
  private:
   const uint8_t* m_pBytes;

@@ -12,4 +12,13 @@ bool CWin32FileSource::Read(void* pBuffer, size_t size, size_t& nRead) {
   return bOk != FALSE;
 }
 
+uint64_t CWin32FileSource::GetRemainingBound() const noexcept {
+  LARGE_INTEGER size{}, position{}, zero{};
+  if (!::GetFileSizeEx(m_file.get(), &size) || !::SetFilePointerEx(m_file.get(), zero, &position, FILE_CURRENT) ||
+      position.QuadPart > size.QuadPart) {
+    return UINT64_MAX;
+  }
+  return static_cast<uint64_t>(size.QuadPart - position.QuadPart);
+}
+
 }  // namespace tallix

@@ -10,6 +10,7 @@ class CWin32FileSource final : public IByteSource {
  public:
   explicit CWin32FileSource(UniqueFileHandle file) noexcept : m_file(std::move(file)) {}
   bool Read(void* pBuffer, size_t size, size_t& nRead) override;
+  uint64_t GetRemainingBound() const noexcept override;
 
  private:
   UniqueFileHandle m_file;

@@ -22,6 +22,7 @@ class CPiecewiseSource : public tallix::IByteSource {
   bool Read(void* pBuffer, size_t size, size_t& nRead) override {
     return m_inner.Read(pBuffer, std::min(size, m_nPiece), nRead);
   }
+  uint64_t GetRemainingBound() const noexcept override { return m_inner.GetRemainingBound(); }
 
  private:
   tallix::CMemorySource m_inner;
