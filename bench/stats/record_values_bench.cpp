@@ -45,34 +45,29 @@ std::vector<CategoryValues> Plays(uint32_t distinct, uint32_t count) {
   return plays;
 }
 
-// A playlist of fifty songs from all over the library, played over and over:
-// the store's own work per play, which must not grow with the library.
-void BM_RecordValuesPlaylist(benchmark::State& state) {
+// Plays `songs` different songs of the library in turn, into a store that
+// holds state.range(0) distinct values per category.
+void RecordSongsInTurn(benchmark::State& state, uint32_t songs) {
   const auto distinct = static_cast<uint32_t>(state.range(0));
   CPlayDatabase& db = StoreOf(distinct);
-  const std::vector<CategoryValues> plays = Plays(distinct, 50);
+  const std::vector<CategoryValues> plays = Plays(distinct, songs);
   size_t next = 0;
   for (auto _ : state) {
     db.RecordValues(plays[next]);
     if (++next == plays.size()) next = 0;
   }
 }
+
+// A playlist of fifty songs from all over the library, played over and over:
+// the store's own work per play, which must not grow with the library.
+void BM_RecordValuesPlaylist(benchmark::State& state) { RecordSongsInTurn(state, 50); }
 BENCHMARK(BM_RecordValuesPlaylist)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 // Every play a song picked at random from the whole library: what the memory
 // hierarchy adds once the maps and their texts outgrow the caches and the
 // address translation buffers (a lookup touches a tag, a slot and a text, each
 // on a page of its own).
-void BM_RecordValuesRandom(benchmark::State& state) {
-  const auto distinct = static_cast<uint32_t>(state.range(0));
-  CPlayDatabase& db = StoreOf(distinct);
-  const std::vector<CategoryValues> plays = Plays(distinct, 4096);
-  size_t next = 0;
-  for (auto _ : state) {
-    db.RecordValues(plays[next]);
-    if (++next == plays.size()) next = 0;
-  }
-}
+void BM_RecordValuesRandom(benchmark::State& state) { RecordSongsInTurn(state, 4096); }
 BENCHMARK(BM_RecordValuesRandom)->Arg(1000)->Arg(100000)->Arg(1000000);
 
 }  // namespace
