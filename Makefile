@@ -1,7 +1,15 @@
 # A thin front over CMake. Every target first installs what is missing; each
 # build folder is configured once, after that CMake re-runs itself as needed.
+#
+#   build/win32, build/win64            what ships: the DLL and the tools
+#   build/win32-test, build/win64-test  the Windows tests, run on what ships
+#   build/native                        the core under sanitizers, fuzzers
+#   build/bench                         the native benchmarks
 BUILD   := build
-WIN     := $(BUILD)/win32
+W32     := $(BUILD)/win32
+W64     := $(BUILD)/win64
+T32     := $(BUILD)/win32-test
+T64     := $(BUILD)/win64-test
 NATIVE  := $(BUILD)/native
 BENCHB  := $(BUILD)/bench
 JOBS    ?= $(shell nproc)
@@ -10,42 +18,65 @@ CTEST_J ?= $(JOBS)
 # cmake --build runs make again below this one; keep its output to the build's own lines.
 export MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps win32 native test test-native test-win32 fuzz bench demo clean
+# configure FOLDER ARGS...: configures FOLDER once.
+configure = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) $(2) >/dev/null
+XCOMPILE32 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
+XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+# Windows tests run under Wine, on a private X server for anything with a window.
+XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-all: win32
+.PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
+        fuzz bench demo clean
+
+all: win32 win64
 
 deps:
 	@scripts/install-deps
 
 win32: deps
-	@[ -f $(WIN)/CMakeCache.txt ] || cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
-	@cmake --build $(WIN) -j$(JOBS)
+	@$(call configure,$(W32),$(XCOMPILE32) -DTALLIX_THREAD_MODEL=win32)
+	@cmake --build $(W32) -j$(JOBS)
+
+win64: deps
+	@$(call configure,$(W64),$(XCOMPILE64) -DTALLIX_THREAD_MODEL=win32)
+	@cmake --build $(W64) -j$(JOBS)
+
+win32-test: win32
+	@$(call configure,$(T32),$(XCOMPILE32) -DTALLIX_THREAD_MODEL=posix -DTALLIX_BENCH=ON \
+	  -DTALLIX_SHIPPED_DIR=$(abspath $(W32)))
+	@cmake --build $(T32) -j$(JOBS)
+
+win64-test: win64 win32
+	@$(call configure,$(T64),$(XCOMPILE64) -DTALLIX_THREAD_MODEL=posix -DTALLIX_BENCH=ON \
+	  -DTALLIX_SHIPPED_DIR=$(abspath $(W64)) -DTALLIX_SHIPPED32_DIR=$(abspath $(W32)))
+	@cmake --build $(T64) -j$(JOBS)
 
 native: deps
-	@[ -f $(NATIVE)/CMakeCache.txt ] || cmake -S . -B $(NATIVE) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON >/dev/null
+	@$(call configure,$(NATIVE),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON)
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-test: test-native test-win32
+test: test-native test-win32 test-win64
 
 test-native: native
 	cd $(NATIVE) && ctest --output-on-failure -j$(CTEST_J)
 
-# Windows tests run under Wine, on a private X server for anything with a window.
-test-win32: win32
-	cd $(WIN) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j$(CTEST_J)
+test-win32: win32-test
+	cd $(T32) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
+
+test-win64: win64-test
+	cd $(T64) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
 
 fuzz: native
 	scripts/run-fuzzers $(NATIVE) long
 
-bench: deps win32
-	@[ -f $(BENCHB)/CMakeCache.txt ] || cmake -S . -B $(BENCHB) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON >/dev/null
+bench: deps win32-test win64-test
+	@$(call configure,$(BENCHB),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON)
 	@cmake --build $(BENCHB) -j$(JOBS)
-	scripts/run-benchmarks $(BENCHB) $(WIN)
+	scripts/run-benchmarks $(BENCHB) win32:$(T32) win64:$(T64)
 
-demo: win32
-	scripts/demo $(WIN)
+demo: all
+	scripts/demo $(W32) $(W64)
 
 clean:
 	rm -rf $(BUILD)

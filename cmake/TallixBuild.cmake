@@ -3,8 +3,17 @@ macro(tallix_project_flags)
   add_compile_options(-Wall -Wextra -Werror)
   include_directories(${PROJECT_SOURCE_DIR})
   if(WIN32)
-    add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-    # One file to copy: the C++ runtime and winpthread go into every binary.
+    # The oldest Windows each build runs on: XP SP3 for the 32-bit player,
+    # Vista x64 for the 64-bit one. The headers then hide what they lack.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(TALLIX_WINNT 0x0600)
+    else()
+      set(TALLIX_WINNT 0x0501)
+    endif()
+    add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+      _WIN32_WINNT=${TALLIX_WINNT} WINVER=${TALLIX_WINNT})
+    # One file to copy: the C++ runtime goes into every binary. In a shipping
+    # build (win32 thread model) no threading library comes along.
     add_link_options(-static -static-libgcc -static-libstdc++)
   endif()
   if(TALLIX_SANITIZE)
@@ -20,4 +29,5 @@ function(tallix_add_native_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

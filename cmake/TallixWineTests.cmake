@@ -1,13 +1,25 @@
 # Windows tests run under Wine in a private prefix inside the build tree,
-# created once by a CTest fixture and stopped by another at the end.
+# created once by a CTest fixture and stopped by another at the end. The
+# prefix is a Windows of the build's own bitness: a 64-bit prefix is a 64-bit
+# Windows with WoW64, as most users' machines are.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TALLIX_WINEARCH win64)
+else()
+  set(TALLIX_WINEARCH win32)
+endif()
 set(TALLIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=win32;WINEDEBUG=-all")
+set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all")
+# No Wine test may hang the run: a crash ends its process (the prefix has no
+# automatic debugger) and anything else stuck ends at this limit.
+set(TALLIX_WINE_TEST_TIMEOUT 120 CACHE STRING "Seconds one Windows test may take")
 
 add_test(NAME wine_prefix_setup
          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR})
-set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
+                     TIMEOUT 300)
 add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
-set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
+                     TIMEOUT 60)
 
 # tallix_add_wine_test(NAME SOURCES ... LIBS ... [PARALLEL_SAFE])
 # Every process of the prefix shares the named objects and the application-data
@@ -25,7 +37,8 @@ endfunction()
 
 # For tests added with add_test directly (scripts, several programs).
 function(tallix_wine_test_properties name parallel_safe)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}")
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
+                       TIMEOUT ${TALLIX_WINE_TEST_TIMEOUT})
   if(NOT parallel_safe)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wineprefix_state)
   endif()

@@ -1,15 +1,4 @@
-# Cross build for 32-bit Windows with mingw-w64; tests run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 32-bit Windows (the 32-bit player, XP SP3 onwards).
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(TALLIX_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TALLIX_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TALLIX_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${TALLIX_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TALLIX_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-find_program(TALLIX_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLIX_WINE})
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

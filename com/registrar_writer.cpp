@@ -1,6 +1,7 @@
 #include "com/registrar_writer.h"
 
 #include <limits>
+#include <string>
 
 #include "win32/unique_handle.h"
 
@@ -29,9 +30,39 @@ HRESULT SetValue(HKEY hKey, const wchar_t* pszName, const RegistryScriptValue& v
                                    static_cast<DWORD>(cbText)));
 }
 
+// The key `pszName` below hParent with everything under it. Windows XP has no
+// call for a whole tree, so the subkeys go first, one by one, deepest first.
+LONG DeleteKeyTree(HKEY hParent, const wchar_t* pszName) noexcept {
+  UniqueRegistryKey hKey;
+  LONG lResult = ::RegOpenKeyExW(hParent, pszName, 0, KEY_READ | KEY_WRITE, hKey.put());
+  if (lResult != ERROR_SUCCESS) return lResult;
+  for (;;) {
+    DWORD cchMaxSubKey = 0;
+    DWORD cSubKeys = 0;
+    lResult = ::RegQueryInfoKeyW(hKey.get(), nullptr, nullptr, nullptr, &cSubKeys, &cchMaxSubKey,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (lResult != ERROR_SUCCESS || cSubKeys == 0) break;
+    std::wstring strSubKey;
+    try {
+      strSubKey.resize(static_cast<size_t>(cchMaxSubKey) + 1);
+    } catch (...) {
+      return ERROR_OUTOFMEMORY;
+    }
+    DWORD cchSubKey = static_cast<DWORD>(strSubKey.size());
+    // Each pass removes the first subkey, so index 0 is always the next one.
+    lResult = ::RegEnumKeyExW(hKey.get(), 0, strSubKey.data(), &cchSubKey, nullptr, nullptr,
+                              nullptr, nullptr);
+    if (lResult == ERROR_SUCCESS) lResult = DeleteKeyTree(hKey.get(), strSubKey.c_str());
+    if (lResult != ERROR_SUCCESS) return lResult;
+  }
+  if (lResult != ERROR_SUCCESS) return lResult;
+  hKey.reset();
+  return ::RegDeleteKeyW(hParent, pszName);
+}
+
 HRESULT RegisterKey(HKEY hParent, const RegistryScriptKey& key) noexcept {
   if (key.marker == RegistryKeyMarker::kForceRemove) {
-    LONG lResult = ::RegDeleteTreeW(hParent, key.strName.c_str());
+    LONG lResult = DeleteKeyTree(hParent, key.strName.c_str());
     if (lResult != ERROR_SUCCESS && lResult != ERROR_FILE_NOT_FOUND) return ResultOf(lResult);
   }
   UniqueRegistryKey hKey;

@@ -8,7 +8,7 @@ set -euo pipefail
 prefix=$1
 build_dir=${2:-}
 [ -n "$build_dir" ] || exit 0
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 
 recorder=$(winepath -w "$build_dir/tests/ui/url_recorder.exe" 2>/dev/null)
 # .reg strings escape backslashes and double quotes.

@@ -70,7 +70,8 @@ class Module {
  public:
   Module() : m_module(::LoadLibraryW(BuildPath(TALLIX_SERVER_DLL).c_str())) {}
   HRESULT Call(const char* pszEntry) {
-    const auto pEntry = reinterpret_cast<ModuleEntry>(::GetProcAddress(m_module.get(), pszEntry));
+    const auto pEntry =
+        reinterpret_cast<ModuleEntry>(reinterpret_cast<void*>(::GetProcAddress(m_module.get(), pszEntry)));
     return pEntry ? pEntry() : E_FAIL;
   }
 
