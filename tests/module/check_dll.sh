@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the built module from the outside: its export table, that it imports
-# Windows system DLLs only (the C++ runtime is linked in), and its resources.
-# Usage: check_dll.sh TallixServer.dll [objdump]
+# Windows system DLLs only (the C++ runtime is linked in) and only the functions
+# of its import list, and its resources.
+# Usage: check_dll.sh TallixServer.dll [objdump] [import list]
 set -euo pipefail
 dll=$1
 objdump=${2:-i686-w64-mingw32-objdump}
+import_list=${3:-}
 headers=$("$objdump" -p "$dll")
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -22,13 +24,27 @@ expected_exports=$'1 DllCanUnloadNow\n2 DllGetClassObject\n3 DllRegisterServer\n
 count=$(sed -n 's/^[[:space:]]*Export Address Table[[:space:]]*\([0-9a-f]*\)$/\1/p' <<<"$headers" | head -n 1)
 [ "$((16#$count))" = 4 ] || fail "export address table holds $((16#$count)) entries"
 
-# Imports: system DLLs only, so that a user copies one file.
+# Imports: system DLLs only, so that a user copies one file, and only the
+# functions of the list kept beside this script: every one on the oldest
+# Windows of the build, none that reaches beyond the DLL's own business.
 allowed=" advapi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll gdi32.dll comctl32.dll shlwapi.dll "
-imports=$(sed -n 's/^[[:space:]]*DLL Name: \(.*\)$/\1/p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+imports=$(awk '/^\tDLL Name:/ { dll = tolower($3); listing = 0; next }
+  /^\tvma:/ { listing = 1; next }
+  listing && NF >= 3 && $2 ~ /^[0-9]+$/ { print dll, $3; next }
+  { listing = 0 }' <<<"$headers" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
 [ -n "$imports" ] || fail "no import table found"
-for import in $imports; do
+for import in $(cut -d' ' -f1 <<<"$imports" | LC_ALL=C sort -u); do
   [[ "$allowed" == *" $import "* ]] || fail "imports $import"
 done
+if [ -n "$import_list" ]; then
+  listed=$(grep -v -e '^#' -e '^[[:space:]]*$' "$import_list" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
+  unlisted=$(LC_ALL=C comm -23 <(cat <<<"$imports") <(cat <<<"$listed"))
+  [ -z "$unlisted" ] || fail $'imports functions outside '"$import_list"$':\n'"$unlisted"
+  # The list itself stays clean: nothing that sets the clock, steers other
+  # threads or the process, or came with Vista or later.
+  banned=$(grep -i -E ' (SetSystemTime|SetLocalTime|SuspendThread|ResumeThread|SetThreadContext|GetThreadContext|SetProcessAffinityMask|SetThreadAffinityMask|SetPriorityClass|AddVectoredExceptionHandler|SetUnhandledExceptionFilter|TerminateProcess|TerminateThread|ExitProcess|CreateRemoteThread|CreateThread|GetTickCount64|RegDeleteTreeW)$' <<<"$listed" || true)
+  [ -z "$banned" ] || fail $'the import list holds functions no plug-in may import:\n'"$banned"
+fi
 
 # Resources as type/id/language, every one in US English (1033): the registry
 # script, the dialog, string block 7, the version block and the manifest.
