@@ -127,17 +127,41 @@ void PressAndWaitUntilClosed(CDialogDriver& driver, HWND hDlg, int nButtonId) {
   EXPECT_TRUE(driver.WaitUntilGone(hDlg)) << "the dialog stayed open";
 }
 
+namespace {
+
+// Set by a driver that could not close the UI thread's dialogs.
+volatile LONG g_bDriverGaveUp = FALSE;
+
+// Runs on the UI thread, inside whatever modal loop it is in: once the driver
+// has given up, it ends every dialog and message box of the thread itself,
+// which no dialog procedure can refuse, so that the test fails instead of
+// waiting for ever.
+void CALLBACK EndDialogsOnceTheDriverGaveUp(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_bDriverGaveUp) return;
+  for (HWND hWnd : CDialogDriver(::GetCurrentThreadId()).Dialogs()) ::EndDialog(hWnd, IDCANCEL);
+}
+
+}  // namespace
+
 void ShowWhileDriving(const std::function<void()>& show, const DriveFunction& drive) {
   volatile LONG bReturned = FALSE;
+  ::InterlockedExchange(&g_bDriverGaveUp, FALSE);
   CDialogDriver driver(::GetCurrentThreadId());
   std::thread driverThread([&] {
     HWND hDlg = driver.WaitForDialog(kDialogCaption);
     EXPECT_TRUE(hDlg) << "the dialog did not open";
     if (hDlg) drive(driver, hDlg);
     driver.CloseEverything(bReturned);
+    if (!bReturned) {
+      ADD_FAILURE() << "the dialog did not close; the test ends it";
+      ::InterlockedExchange(&g_bDriverGaveUp, TRUE);
+    }
   });
+  const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &EndDialogsOnceTheDriverGaveUp);
+  EXPECT_NE(0u, nTimer);
   show();
   ::InterlockedExchange(&bReturned, TRUE);
+  if (nTimer) ::KillTimer(nullptr, nTimer);
   driverThread.join();
 }
 
