@@ -51,6 +51,12 @@ POINT CentredDialogOrigin(const RECT& dialog, const RECT& centreOver, const RECT
           CentredStart(dialog.bottom - dialog.top, centreOver.top, centreOver.bottom, workArea.top, workArea.bottom)};
 }
 
+POINT DialogOriginOverOwner(const RECT& dialog, const RECT* pOwner, const RECT& ownerWorkArea,
+                            const RECT& primaryWorkArea) noexcept {
+  if (!pOwner) return CentredDialogOrigin(dialog, primaryWorkArea, primaryWorkArea);
+  return CentredDialogOrigin(dialog, *pOwner, ownerWorkArea);
+}
+
 CModalDialog::~CModalDialog() = default;
 
 DLGPROC CModalDialog::GetDialogProc() noexcept { return &CModalDialog::DialogProc; }
@@ -65,18 +71,25 @@ INT_PTR CModalDialog::DoModal(HWND hWndParent, UINT nTemplateId, HINSTANCE hInst
 BOOL CModalDialog::EndDialog(INT_PTR nResult) noexcept { return ::EndDialog(m_hWnd, nResult); }
 
 BOOL CModalDialog::CenterWindow() noexcept {
-  RECT rcWorkArea{};
-  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWorkArea, 0)) return FALSE;
+  RECT rcPrimaryWorkArea{};
+  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcPrimaryWorkArea, 0)) return FALSE;
   RECT rcDialog{};
   if (!::GetWindowRect(m_hWnd, &rcDialog)) return FALSE;
 
-  RECT rcCentreOver = rcWorkArea;
+  RECT rcOwner{};
+  const RECT* pOwner = nullptr;
+  RECT rcOwnerWorkArea = rcPrimaryWorkArea;
   HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
-  if (hWndOwner && ::IsWindowVisible(hWndOwner) && !::IsIconic(hWndOwner)) {
-    if (!::GetWindowRect(hWndOwner, &rcCentreOver)) rcCentreOver = rcWorkArea;
+  if (hWndOwner && ::IsWindowVisible(hWndOwner) && !::IsIconic(hWndOwner) && ::GetWindowRect(hWndOwner, &rcOwner)) {
+    pOwner = &rcOwner;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(hWndOwner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      rcOwnerWorkArea = monitor.rcWork;
+    }
   }
 
-  POINT ptOrigin = CentredDialogOrigin(rcDialog, rcCentreOver, rcWorkArea);
+  POINT ptOrigin = DialogOriginOverOwner(rcDialog, pOwner, rcOwnerWorkArea, rcPrimaryWorkArea);
   return ::SetWindowPos(m_hWnd, nullptr, ptOrigin.x, ptOrigin.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -17,6 +17,13 @@ HINSTANCE ModuleResourceInstance() noexcept;
 // kept inside `workArea` (its left/top edge first, then its right/bottom).
 POINT CentredDialogOrigin(const RECT& dialog, const RECT& centreOver, const RECT& workArea) noexcept;
 
+// Where a dialog goes over its owner: with an owner (`pOwner`, visible and
+// not minimised) centred over it inside the work area of the monitor that
+// holds it, so that it opens beside the player on any monitor; without one,
+// centred in the primary monitor's work area.
+POINT DialogOriginOverOwner(const RECT& dialog, const RECT* pOwner, const RECT& ownerWorkArea,
+                            const RECT& primaryWorkArea) noexcept;
+
 class CModalDialog {
  public:
   CModalDialog() noexcept = default;
@@ -36,7 +43,8 @@ class CModalDialog {
   INT_PTR DoModal(HWND hWndParent, UINT nTemplateId, HINSTANCE hInstance = ModuleResourceInstance()) noexcept;
   BOOL EndDialog(INT_PTR nResult) noexcept;
   // Centres the dialog over its owner when that is visible and not
-  // minimised, else over the work area, keeping it inside the work area.
+  // minimised, inside the work area of the owner's monitor; else over the
+  // primary work area.
   BOOL CenterWindow() noexcept;
 
   HWND m_hWnd = nullptr;

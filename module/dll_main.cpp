@@ -9,6 +9,7 @@
 #include "com/module_lock.h"
 #include "com/registrar_resource.h"
 #include "module/class_table.h"
+#include "module/own_unwind_tables.h"
 #include "module/resource_ids.h"
 #include "player/tallix_server.h"
 
@@ -39,11 +40,14 @@ void BroadcastPluginAddRemove() noexcept {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
   if (dwReason == DLL_PROCESS_ATTACH) {
+    // Before anything can throw.
+    tallix::RegisterOwnUnwindTables();
     tallix::g_hInstance = hInstance;
     tallix::InitClassTable(tallix::g_classTable);
     ::DisableThreadLibraryCalls(hInstance);
   } else if (dwReason == DLL_PROCESS_DETACH) {
     tallix::TermClassTable();
+    tallix::DeregisterOwnUnwindTables();
   }
   return TRUE;
 }

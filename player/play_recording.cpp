@@ -93,6 +93,9 @@ bool CTallixServer::ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, const CShar
 
 void CTallixServer::RecordPlay() {
   if (!m_pDatabase || !m_spCore) return;
+  // The player may let the object go from inside any of the calls below: it
+  // lives until the play is recorded, and the last release then saves it.
+  CComPtr<IWMPEvents> spKeepAlive(this);
   CComPtr<IWMPMedia> spMedia;
   if (FAILED(m_spCore->get_currentMedia(&spMedia)) || !spMedia) return;
   // Without IWMPMedia3 nothing is recorded, not even the single values.

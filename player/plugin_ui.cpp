@@ -12,6 +12,10 @@ HRESULT CTallixServer::Create(HWND, HWND*) noexcept { return E_NOTIMPL; }
 HRESULT CTallixServer::Destroy() noexcept { return E_NOTIMPL; }
 
 HRESULT CTallixServer::DisplayPropertyPage(HWND hwndParent) noexcept {
+  // The player may let the object go from inside the dialog's message loop:
+  // the dialog keeps it alive until it has closed, and the last release then
+  // runs here, through the normal path.
+  CComPtr<IWMPPluginUI> spKeepAlive(this);
   // Modal over the player's window. S_OK whatever the dialog's outcome, also
   // when it cannot be shown.
   ContainEventFailures([&] {
@@ -19,6 +23,14 @@ HRESULT CTallixServer::DisplayPropertyPage(HWND hwndParent) noexcept {
     dialog.DoModal(hwndParent);
   });
   return S_OK;
+}
+
+void CTallixServer::ClearAllCounts() noexcept {
+  if (!m_pDatabase) return;
+  m_pDatabase->ClearAll();
+  PublishSnapshot();
+  // Clients read the emptied snapshot again.
+  if (m_hRefreshEvent) ::SetEvent(m_hRefreshEvent.get());
 }
 
 HRESULT CTallixServer::GetProperty(const WCHAR*, VARIANT* pvarProperty) noexcept {

@@ -4,9 +4,8 @@
 // point and turns two of them into recorded plays.
 //
 // Everything runs on the player's thread: the count is plain and nothing is
-// locked. The properties dialog reaches the settings, the store, the refresh
-// event and PublishSnapshot through its reference to the object, so those
-// members are public.
+// locked. The properties dialog edits the settings and clears the counts
+// through IPropertyDialogHost; it sees no other member.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +26,7 @@
 #include "stats/categories.h"
 #include "stats/play_database.h"
 #include "text/shared_string.h"
+#include "ui/property_dialog_host.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -34,7 +34,8 @@ namespace tallix {
 class CTallixServer : public CComObjectRootEx<CComSingleThreadModel>,
                       public CComCoClass<CTallixServer, &CLSID_TallixServer>,
                       public IWMPEvents,
-                      public IWMPPluginUI {
+                      public IWMPPluginUI,
+                      public IPropertyDialogHost {
  public:
   // Sets the defaults, creates the empty store and opens the shared block.
   // Throws std::bad_alloc when the store or the block's owner cannot be
@@ -53,6 +54,9 @@ class CTallixServer : public CComObjectRootEx<CComSingleThreadModel>,
 
   // Rewrites the shared snapshot from the store; signals nothing.
   void PublishSnapshot() noexcept;
+
+  // IPropertyDialogHost: the dialog's Clear (plugin_ui.cpp).
+  void ClearAllCounts() noexcept override;
 
   // IWMPPluginUI
   HRESULT STDMETHODCALLTYPE SetCore(IWMPCore* pCore) noexcept override;

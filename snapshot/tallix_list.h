@@ -2,7 +2,8 @@
  * tallix_list.h: the shared block "TALLIXLIST" and the named objects that go
  * with it. This is a fixed external format: the plug-in writes it through these
  * very records, and client programs read it through them. The header compiles
- * as C and as C++.
+ * as C89, as later C and as C++, with any compiler of a 32-bit or 64-bit
+ * Windows (older Microsoft compilers included).
  *
  * Layout (all integers 32-bit little-endian, texts UTF-16LE):
  *
@@ -46,7 +47,6 @@
 #define TALLIX_SNAPSHOT_TALLIX_LIST_H
 
 #include <stddef.h>
-#include <stdint.h>
 
 /* The fixed geometry: what the server writes into the header, and the limit
  * of every write and every read. */
@@ -61,13 +61,26 @@
 #define TALLIX_SHUTDOWN_EVENT_NAME L"TALLIX_SERVERSHUTDOWN_EVENT"
 #define TALLIX_SERVER_MUTEX_NAME L"TALLIX_SERVER_MUTEX"
 
+/* The 32-bit integers of the block. <stdint.h> where the language has it;
+ * a C89 compiler (older Microsoft C among them) may lack it, and then int is
+ * the 32-bit type, as on every Windows. The checks below hold either way. */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L) || \
+    (defined(_MSC_VER) && _MSC_VER >= 1600)
+#include <stdint.h>
+typedef uint32_t TallixUInt32;
+typedef int32_t TallixInt32;
+#else
+typedef unsigned int TallixUInt32;
+typedef int TallixInt32;
+#endif
+
 /* One UTF-16 code unit: WCHAR on Windows, char16_t in the portable C++ core. */
 #if defined(_WIN32)
 typedef wchar_t TallixTextUnit;
 #elif defined(__cplusplus)
 typedef char16_t TallixTextUnit;
 #else
-typedef uint16_t TallixTextUnit;
+typedef unsigned short TallixTextUnit;
 #endif
 
 #ifdef __cplusplus
@@ -75,14 +88,14 @@ namespace tallix {
 #endif
 
 typedef struct SharedListHeader {
-  uint32_t nListCount;
-  uint32_t nItemsPerList;
-  uint32_t nCharsPerText;
+  TallixUInt32 nListCount;
+  TallixUInt32 nItemsPerList;
+  TallixUInt32 nCharsPerText;
 } SharedListHeader;
 
 typedef struct SharedListItem {
   TallixTextUnit szText[TALLIX_CHARS_PER_TEXT];
-  int32_t nCount;
+  TallixInt32 nCount;
 } SharedListItem;
 
 typedef struct SharedListBlock {
@@ -96,38 +109,41 @@ typedef struct SharedListSnapshot {
   SharedListBlock lists[TALLIX_LIST_COUNT];
 } SharedListSnapshot;
 
+/* The layout is an external format: every size and offset is checked at
+ * compile time. Each check is an array type whose size turns negative when
+ * the check fails, which every C and C++ compiler refuses. Offsets inside the
+ * arrays are built from plain member offsets, which C89 allows. */
+#define TALLIX_LIST_CHECK(name, condition) typedef char TallixListCheck_##name[(condition) ? 1 : -1]
+#define TALLIX_LIST_ENTRY(j) (offsetof(SharedListBlock, items) + (j) * sizeof(SharedListItem))
+#define TALLIX_LIST_BLOCK(i) (offsetof(SharedListSnapshot, lists) + (i) * sizeof(SharedListBlock))
+
+TALLIX_LIST_CHECK(UnitIsUtf16, sizeof(TallixTextUnit) == 2);
+TALLIX_LIST_CHECK(IntegersAre32Bit, sizeof(TallixUInt32) == 4 && sizeof(TallixInt32) == 4);
+TALLIX_LIST_CHECK(HeaderSize, sizeof(SharedListHeader) == 12);
+TALLIX_LIST_CHECK(ListCount, offsetof(SharedListHeader, nListCount) == 0);
+TALLIX_LIST_CHECK(ItemsPerList, offsetof(SharedListHeader, nItemsPerList) == 4);
+TALLIX_LIST_CHECK(CharsPerText, offsetof(SharedListHeader, nCharsPerText) == 8);
+TALLIX_LIST_CHECK(EntrySize, sizeof(SharedListItem) == 84);
+TALLIX_LIST_CHECK(EntryText, offsetof(SharedListItem, szText) == 0);
+TALLIX_LIST_CHECK(EntryCount, offsetof(SharedListItem, nCount) == 80);
+TALLIX_LIST_CHECK(BlockSize, sizeof(SharedListBlock) == 920);
+TALLIX_LIST_CHECK(Title, offsetof(SharedListBlock, szTitle) == 0);
+TALLIX_LIST_CHECK(EntriesFollowTheTitle, offsetof(SharedListBlock, items) == 80);
+TALLIX_LIST_CHECK(Entry9Text, TALLIX_LIST_ENTRY(9) == 836);
+TALLIX_LIST_CHECK(Entry9Count, TALLIX_LIST_ENTRY(9) + offsetof(SharedListItem, nCount) == 916);
+TALLIX_LIST_CHECK(HeaderFirst, offsetof(SharedListSnapshot, header) == 0);
+TALLIX_LIST_CHECK(Block0, TALLIX_LIST_BLOCK(0) == 12);
+TALLIX_LIST_CHECK(Block6, TALLIX_LIST_BLOCK(6) == 5532);
+TALLIX_LIST_CHECK(LastCount, TALLIX_LIST_BLOCK(6) + TALLIX_LIST_ENTRY(9) + offsetof(SharedListItem, nCount) == 6448);
+TALLIX_LIST_CHECK(SnapshotSize, sizeof(SharedListSnapshot) == TALLIX_SHARED_LIST_SIZE);
+TALLIX_LIST_CHECK(GeometryAndSizeAgree, 12 + TALLIX_LIST_COUNT * 920 == TALLIX_SHARED_LIST_SIZE);
+
+#undef TALLIX_LIST_BLOCK
+#undef TALLIX_LIST_ENTRY
+#undef TALLIX_LIST_CHECK
+
 #ifdef __cplusplus
-}  // namespace tallix
-#define TALLIX_LIST_STATIC_ASSERT(condition, message) static_assert(condition, message)
-#define TALLIX_LIST_TYPE(name) tallix::name
-#else
-#define TALLIX_LIST_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
-#define TALLIX_LIST_TYPE(name) name
+} /* namespace tallix */
 #endif
-
-/* The layout is an external format: every size and offset is checked. */
-TALLIX_LIST_STATIC_ASSERT(sizeof(TallixTextUnit) == 2, "texts are UTF-16 units");
-TALLIX_LIST_STATIC_ASSERT(sizeof(TALLIX_LIST_TYPE(SharedListHeader)) == 12, "header size");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListHeader), nListCount) == 0, "nListCount");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListHeader), nItemsPerList) == 4, "nItemsPerList");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListHeader), nCharsPerText) == 8, "nCharsPerText");
-TALLIX_LIST_STATIC_ASSERT(sizeof(TALLIX_LIST_TYPE(SharedListItem)) == 84, "entry size");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListItem), szText) == 0, "szText");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListItem), nCount) == 80, "nCount");
-TALLIX_LIST_STATIC_ASSERT(sizeof(TALLIX_LIST_TYPE(SharedListBlock)) == 920, "list block size");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListBlock), szTitle) == 0, "szTitle");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListBlock), items) == 80, "entries follow the title");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListBlock), items[9]) == 836, "entry 9 text");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListBlock), items[9].nCount) == 916, "entry 9 count");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListSnapshot), header) == 0, "header first");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListSnapshot), lists) == 12, "block 0");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListSnapshot), lists[6]) == 5532, "block 6");
-TALLIX_LIST_STATIC_ASSERT(offsetof(TALLIX_LIST_TYPE(SharedListSnapshot), lists[6].items[9].nCount) == 6448,
-                          "last count");
-TALLIX_LIST_STATIC_ASSERT(sizeof(TALLIX_LIST_TYPE(SharedListSnapshot)) == TALLIX_SHARED_LIST_SIZE, "block size");
-TALLIX_LIST_STATIC_ASSERT(12 + TALLIX_LIST_COUNT * 920 == TALLIX_SHARED_LIST_SIZE, "geometry and size agree");
-
-#undef TALLIX_LIST_TYPE
-#undef TALLIX_LIST_STATIC_ASSERT
 
 #endif /* TALLIX_SNAPSHOT_TALLIX_LIST_H */

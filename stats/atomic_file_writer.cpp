@@ -5,6 +5,19 @@
 #include "text/wide_text.h"
 
 namespace tallix {
+namespace {
+
+// Virus scanners, indexers and backup or sync tools open a file that has
+// just been written, or the one it replaces, for a moment. The pauses
+// between the tries add up to about a second.
+constexpr DWORD kRetryPausesMs[] = {50, 100, 150, 200, 250, 250};
+
+// The failures a short-lived holder of either file causes.
+bool IsTransient(DWORD dwError) noexcept {
+  return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION || dwError == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
 
 CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
 
@@ -39,9 +52,18 @@ bool CAtomicFileWriter::Write(const void* pBytes, size_t size) {
 bool CAtomicFileWriter::Commit() {
   if (!m_file || !FlushToDisk(m_file.get())) return false;
   m_file.reset();
-  if (!ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath))) return false;
+  if (!ReplaceTargetWithRetries()) return false;
   m_bCommitted = true;
   return true;
+}
+
+bool CAtomicFileWriter::ReplaceTargetWithRetries() {
+  for (DWORD dwPauseMs : kRetryPausesMs) {
+    if (ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath))) return true;
+    if (!IsTransient(::GetLastError())) return false;
+    WaitBeforeRetry(dwPauseMs);
+  }
+  return ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath));
 }
 
 bool CAtomicFileWriter::WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) {
@@ -54,6 +76,8 @@ bool CAtomicFileWriter::FlushToDisk(HANDLE hFile) { return ::FlushFileBuffers(hF
 bool CAtomicFileWriter::ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) {
   return ::MoveFileExW(pszFrom, pszTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
+
+void CAtomicFileWriter::WaitBeforeRetry(DWORD dwMilliseconds) { ::Sleep(dwMilliseconds); }
 
 void CAtomicFileWriter::Discard() noexcept {
   m_file.reset();

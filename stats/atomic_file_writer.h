@@ -21,8 +21,9 @@ class CAtomicFileWriter : public IByteSink {
   // Creates the temporary file for `path`. False when it cannot be created.
   bool Open(const CSharedString& path);
   bool Write(const void* pBytes, size_t size) override;
-  // Flushes the temporary file and puts it in place of the target. Fails
-  // while another process holds the target open without delete sharing.
+  // Flushes the temporary file and puts it in place of the target. While
+  // another process holds the target or the temporary file open without
+  // delete sharing, it tries again for about a second, then fails.
   bool Commit();
 
   const CSharedString& GetTemporaryPath() const noexcept { return m_strTempPath; }
@@ -31,10 +32,13 @@ class CAtomicFileWriter : public IByteSink {
   // The system calls that can fail, so that tests can make them fail.
   virtual bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size);
   virtual bool FlushToDisk(HANDLE hFile);
+  // On failure the reason is the thread's last error.
   virtual bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo);
+  virtual void WaitBeforeRetry(DWORD dwMilliseconds);
 
  private:
   void Discard() noexcept;
+  bool ReplaceTargetWithRetries();
 
   CSharedString m_strPath;
   CSharedString m_strTempPath;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "module/resource_ids.h"
-#include "player/tallix_server.h"
 #include "ui/property_dialog_ids.h"
 
 namespace tallix {
@@ -96,11 +95,7 @@ void CPropertyDialog::OnClearAll() {
                     MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
-  if (!m_pServer || !m_pServer->m_pDatabase) return;
-  m_pServer->m_pDatabase->ClearAll();
-  m_pServer->PublishSnapshot();
-  // Clients read the emptied snapshot again.
-  if (m_pServer->m_hRefreshEvent) ::SetEvent(m_pServer->m_hRefreshEvent.get());
+  if (m_pServer) m_pServer->ClearAllCounts();
 }
 
 void CPropertyDialog::OnWebLink() {

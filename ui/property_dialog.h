@@ -7,16 +7,16 @@
 
 #include "com/modal_dialog.h"
 #include "player/plugin_settings.h"
+#include "ui/property_dialog_host.h"
 
 namespace tallix {
-
-class CTallixServer;
 
 class CPropertyDialog : public CModalDialog {
  public:
   // Neither pointer is owned: the dialog lives inside one DisplayPropertyPage
-  // call of the plug-in object that holds both.
-  CPropertyDialog(PluginSettings* pSettings, CTallixServer* pServer) noexcept
+  // call of the plug-in object that holds both. Without a host, Clear does
+  // nothing.
+  CPropertyDialog(PluginSettings* pSettings, IPropertyDialogHost* pServer) noexcept
       : m_pSettings(pSettings), m_pServer(pServer) {}
 
   // Modal over `hWndParent`: IDOK, IDCANCEL, or -1 when the dialog cannot be
@@ -34,7 +34,7 @@ class CPropertyDialog : public CModalDialog {
   void OnWebLink();
 
   PluginSettings* m_pSettings;
-  CTallixServer* m_pServer;
+  IPropertyDialogHost* m_pServer;
 };
 
 }  // namespace tallix

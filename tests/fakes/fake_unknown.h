@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ class CFakeUnknown : public Interfaces... {
   LONG RefCount() const { return m_nRef; }
   const std::vector<std::wstring>& Calls() const { return m_calls; }
   void ClearCalls() { m_calls.clear(); }
+  // Runs inside each call once it is recorded, given its log entry: what a
+  // player does from inside its own code, such as letting the plug-in go.
+  void SetCallHook(std::function<void(const std::wstring&)> hook) { m_hook = std::move(hook); }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -35,11 +39,15 @@ class CFakeUnknown : public Interfaces... {
   CFakeUnknown(const CFakeUnknown&) = delete;
   CFakeUnknown& operator=(const CFakeUnknown&) = delete;
 
-  void RecordCall(std::wstring call) { m_calls.push_back(std::move(call)); }
+  void RecordCall(std::wstring call) {
+    m_calls.push_back(std::move(call));
+    if (m_hook) m_hook(m_calls.back());
+  }
 
  private:
   LONG m_nRef = 0;
   std::vector<std::wstring> m_calls;
+  std::function<void(const std::wstring&)> m_hook;
 };
 
 }  // namespace tallix

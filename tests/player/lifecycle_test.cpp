@@ -2,8 +2,12 @@
 // snapshot from the database file, the named signals, the server mutex, and
 // the save at the last release.
 #include <cstring>
+#include <string>
 
+#include "stats/database_file.h"
+#include "stats/database_path.h"
 #include "tests/player/plugin_fixture.h"
+#include "text/wide_text.h"
 
 namespace tallix::test {
 namespace {
@@ -112,6 +116,100 @@ TEST_F(LifecycleTest, WithoutAUsableBlockPlaysAreStillCountedAndSaved) {
   ASSERT_NE(m_pClientView->GetView(), nullptr);
   CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
   EXPECT_EQ(Published(0), (PublishedCounts{{L"Song", 1}}));
+}
+
+TEST_F(LifecycleTest, APlayerThatLetsGoFromInsideARecordingCallStillHasThePlaySaved) {
+  // The player's own call during which it drops the plug-in: on the core, or
+  // on the item for a single or a multiple value.
+  for (const std::wstring call : {L"get_currentMedia", L"getItemInfo(Title)", L"getItemInfoByType(WM/Genre,0)"}) {
+    SCOPED_TRACE(call);
+    DeleteDatabaseFile();
+    CComPtr<CFakeCore> spCore = CFakeCore::Create();
+    CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
+    spMedia->Set(L"Title", L"Song").Set(L"WM/Genre", L"Rock");
+    spCore->SetCurrentMedia(spMedia);
+    IWMPPluginUI* pPlugin = CreatePlugin().Detach();
+    ASSERT_TRUE(pPlugin);
+    ASSERT_EQ(pPlugin->SetCore(spCore), S_OK);
+    UniqueHandle hShutdown(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
+    ASSERT_TRUE(hShutdown);
+
+    bool bReleased = false;
+    const auto releaseOnce = [&](const std::wstring& made) {
+      if (bReleased || made != call) return;
+      bReleased = true;
+      pPlugin->SetCore(nullptr);
+      pPlugin->Release();
+    };
+    spCore->SetCallHook(releaseOnce);
+    spMedia->SetCallHook(releaseOnce);
+    // The event goes to the player's own pointer, without a reference of the
+    // call's own: nothing but the object itself keeps it alive.
+    static_cast<IWMPEvents*>(ServerOf(pPlugin))->PlayStateChange(wmppsMediaEnded);
+    spCore->SetCallHook(nullptr);
+    spMedia->SetCallHook(nullptr);
+    ASSERT_TRUE(bReleased);
+    EXPECT_EQ(Poll(hShutdown), static_cast<DWORD>(WAIT_OBJECT_0)) << "the object outlived the recording";
+
+    // The object went once the play was recorded, and saved it.
+    CComPtr<IWMPPluginUI> spNext = CreatePlugin();
+    EXPECT_EQ(Published(0), (PublishedCounts{{L"Song", 1}}));
+    EXPECT_EQ(Published(5), (PublishedCounts{{L"Rock", 1}}));
+    EXPECT_EQ(spCore->RefCount(), 1);
+    EXPECT_EQ(spMedia->RefCount(), 2);
+  }
+}
+
+// A client that waits for the shutdown event, and reads the database file
+// the moment it fires.
+struct ShutdownWatcher {
+  UniqueHandle hShutdown{::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME)};
+  UniqueHandle hHolding{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  DWORD dwWaitDuringHold = WAIT_FAILED;
+  DWORD dwWait = WAIT_FAILED;
+  CPlayDatabase seen;
+
+  // The file is held for a moment first, as a scanner holds it: the save
+  // waits for it, so that a shutdown signalled before the save would fire
+  // while the file still holds the old counts.
+  static DWORD WINAPI Run(void* pParameter) {
+    auto& self = *static_cast<ShutdownWatcher*>(pParameter);
+    const CSharedString strPath = GetDatabasePath();
+    {
+      UniqueFileHandle hold(::CreateFileW(AsWide(strPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+      ::SetEvent(self.hHolding.get());
+      self.dwWaitDuringHold = ::WaitForSingleObject(self.hShutdown.get(), 300);
+    }
+    self.dwWait = self.dwWaitDuringHold == WAIT_OBJECT_0 ? WAIT_OBJECT_0
+                                                         : ::WaitForSingleObject(self.hShutdown.get(), 10000);
+    if (self.dwWait == WAIT_OBJECT_0) LoadDatabaseFile(self.seen, strPath);
+    return 0;
+  }
+};
+
+TEST_F(LifecycleTest, WhenTheShutdownEventFiresTheNewCountsAreAlreadyInTheFile) {
+  RunObjectThatPlays(1);
+  CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
+  CComPtr<CFakeCore> spCore = CFakeCore::Create();
+  CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
+  spMedia->Set(L"Title", L"Song").Set(L"WM/AlbumArtist", L"Band");
+  ASSERT_EQ(spPlugin->SetCore(spCore), S_OK);
+  spCore->PlayItem(spMedia);
+  ASSERT_EQ(spPlugin->SetCore(nullptr), S_OK);
+
+  ShutdownWatcher watcher;
+  ASSERT_TRUE(watcher.hShutdown);
+  UniqueHandle hThread(::CreateThread(nullptr, 0, &ShutdownWatcher::Run, &watcher, 0, nullptr));
+  ASSERT_TRUE(hThread);
+  ASSERT_EQ(::WaitForSingleObject(watcher.hHolding.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  spPlugin = nullptr;
+  ASSERT_EQ(::WaitForSingleObject(hThread.get(), 15000), static_cast<DWORD>(WAIT_OBJECT_0));
+
+  EXPECT_EQ(watcher.dwWaitDuringHold, static_cast<DWORD>(WAIT_TIMEOUT)) << "shutdown was signalled before the save";
+  ASSERT_EQ(watcher.dwWait, static_cast<DWORD>(WAIT_OBJECT_0));
+  ASSERT_EQ(watcher.seen.m_lists[0].GetCount(), 1);
+  EXPECT_EQ(watcher.seen.m_lists[0].GetAt(0).nCount, 2);
 }
 
 // The player's thread, played by a thread of the test: it creates the object,

@@ -17,14 +17,21 @@ class CLiveAllocationSpy : public IMallocSpy {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
     if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, IID_IMallocSpy)) {
       *ppv = static_cast<IMallocSpy*>(this);
+      AddRef();
       return S_OK;
     }
     *ppv = nullptr;
     return E_NOINTERFACE;
   }
-  // Lives on the test's stack: registration does not own it.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  // Counted for real: a revoke refused while blocks it saw are still
+  // allocated leaves the spy installed until they are freed, and COM
+  // releases it only then, long after the test that made it has failed.
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_nRef)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG nCount = ::InterlockedDecrement(&m_nRef);
+    if (nCount == 0) delete this;
+    return static_cast<ULONG>(nCount);
+  }
 
   SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T cbRequest) override { return cbRequest; }
   void* STDMETHODCALLTYPE PostAlloc(void* pActual) override {
@@ -55,7 +62,11 @@ class CLiveAllocationSpy : public IMallocSpy {
   void STDMETHODCALLTYPE PreHeapMinimize() override {}
   void STDMETHODCALLTYPE PostHeapMinimize() override {}
 
+ protected:
+  virtual ~CLiveAllocationSpy() = default;
+
  private:
+  LONG m_nRef = 0;
   std::set<void*> m_live;
   size_t m_nAllocations = 0;
 };
@@ -77,12 +88,18 @@ TEST_F(StringOwnershipTest, ARecordingFreesEveryStringAndVariant) {
 
     for (bool bMarkBlank : {false, true}) {
       ServerOf(spPlugin)->m_settings.m_bMarkBlank = bMarkBlank;
-      CLiveAllocationSpy spy;
-      ASSERT_EQ(::CoRegisterMallocSpy(&spy), S_OK);
+      CComPtr<CLiveAllocationSpy> spSpy(new CLiveAllocationSpy);
+      const HRESULT hrRegister = ::CoRegisterMallocSpy(spSpy);
+      EXPECT_EQ(hrRegister, S_OK);
+      if (FAILED(hrRegister)) break;
       spCore->FirePlayStateChange(wmppsMediaEnded);
-      EXPECT_GT(spy.AllocationCount(), 10u) << "the spy saw the recording's strings";
-      EXPECT_EQ(spy.LiveCount(), 0u) << "strings left unfreed";
-      EXPECT_EQ(::CoRevokeMallocSpy(), S_OK);
+      EXPECT_GT(spSpy->AllocationCount(), 10u) << "the spy saw the recording's strings";
+      EXPECT_EQ(spSpy->LiveCount(), 0u) << "strings left unfreed";
+      // Refused while a block the spy saw is still allocated; the spy then
+      // stays installed, kept alive by COM, until that block is freed.
+      const HRESULT hrRevoke = ::CoRevokeMallocSpy();
+      EXPECT_EQ(hrRevoke, S_OK);
+      if (FAILED(hrRevoke)) break;
     }
     EXPECT_EQ(spPlugin->SetCore(nullptr), S_OK);
   }

@@ -136,15 +136,16 @@ TEST_F(DatabaseFileTest, AnUnchangedStoreLeavesADamagedFileAlone) {
 }
 
 // Runs hold_file_helper beside this test, which opens `path` with `dwShare`
-// and keeps it open until this object goes.
+// and keeps it open until this object goes, or for `dwHoldMs` when given.
 class CFileHolder {
  public:
-  CFileHolder(const std::wstring& path, DWORD dwShare) {
+  CFileHolder(const std::wstring& path, DWORD dwShare, std::optional<DWORD> dwHoldMs = std::nullopt) {
     wchar_t szSelf[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
     std::wstring helper(szSelf, length);
     helper = helper.substr(0, helper.find_last_of(L'\\') + 1) + L"hold_file_helper.exe";
     std::wstring commandLine = L"\"" + helper + L"\" \"" + path + L"\" " + std::to_wstring(dwShare);
+    if (dwHoldMs) commandLine += L" " + std::to_wstring(*dwHoldMs);
 
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     UniqueHandle childStdin, childStdout;
@@ -204,6 +205,103 @@ TEST_F(DatabaseFileTest, ASaveIsRefusedWhileAnotherProcessHoldsTheFileWithoutDel
   EXPECT_FALSE(after.m_bDirty);
 }
 
+TEST_F(DatabaseFileTest, ASaveWaitsForAFileHeldForAMomentButNotForLong) {
+  CPlayDatabase before;
+  Play(before, 1, u"Old Album");
+  ASSERT_TRUE(before.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+
+  // Held for 5 s, well past the second of retries: refused, as before.
+  {
+    CFileHolder holder(DatabaseFile(), FILE_SHARE_READ, 5000);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    Play(db, 1, u"New Album");
+    EXPECT_FALSE(db.Save());
+    EXPECT_TRUE(db.m_bDirty);
+    EXPECT_FALSE(Exists(TemporaryFile()));
+    EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
+  }
+  // Held for 200 ms: the save outlasts the holder.
+  {
+    CFileHolder holder(DatabaseFile(), FILE_SHARE_READ, 200);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    Play(db, 1, u"New Album");
+    EXPECT_TRUE(db.Save());
+    EXPECT_FALSE(db.m_bDirty);
+    EXPECT_FALSE(Exists(TemporaryFile()));
+    CPlayDatabase loaded;
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(ContentsOf(loaded), ContentsOf(db));
+  }
+}
+
+// A replace that fails `nFailures` times with `dwError`, then is made; the
+// pauses between the tries are counted, not slept.
+class CHeldTargetWriter : public CAtomicFileWriter {
+ public:
+  CHeldTargetWriter(DWORD dwError, int nFailures) : m_dwError(dwError), m_nFailures(nFailures) {}
+  int m_nTries = 0;
+  DWORD m_dwPausedMs = 0;
+
+ protected:
+  bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    if (m_nTries++ < m_nFailures) {
+      ::SetLastError(m_dwError);
+      return false;
+    }
+    return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+  }
+  void WaitBeforeRetry(DWORD dwMilliseconds) override { m_dwPausedMs += dwMilliseconds; }
+
+ private:
+  DWORD m_dwError;
+  int m_nFailures;
+};
+
+TEST_F(DatabaseFileTest, AReplaceIsTriedAgainForAboutASecondOnlyWhileTheFileIsHeld) {
+  struct Case {
+    const char* pszName;
+    DWORD dwError;
+    int nFailures;
+    bool bSaved;
+    int nTries;
+  };
+  const Case cases[] = {
+      {"sharing violation, then free", ERROR_SHARING_VIOLATION, 3, true, 4},
+      {"lock violation, then free", ERROR_LOCK_VIOLATION, 1, true, 2},
+      {"access denied until the last try", ERROR_ACCESS_DENIED, 6, true, 7},
+      {"held past the last try", ERROR_SHARING_VIOLATION, 7, false, 7},
+      {"a full disk is not waited for", ERROR_DISK_FULL, 1, false, 1},
+      {"a missing folder is not waited for", ERROR_PATH_NOT_FOUND, 1, false, 1},
+  };
+  CPlayDatabase old;
+  Play(old, 3, u"Old Composer");
+  ASSERT_TRUE(old.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    WriteAll(DatabaseFile(), *oldBytes);
+    CPlayDatabase db;
+    Play(db, 3, u"New Composer");
+    {
+      CHeldTargetWriter file(c.dwError, c.nFailures);
+      EXPECT_EQ(c.bSaved, SaveDatabaseFile(db, GetDatabasePath(), file));
+      EXPECT_EQ(c.nTries, file.m_nTries);
+      if (c.nTries == 7) {
+        EXPECT_GE(file.m_dwPausedMs, 800u);
+        EXPECT_LE(file.m_dwPausedMs, 1500u);
+      }
+    }
+    EXPECT_EQ(!c.bSaved, db.m_bDirty);
+    EXPECT_FALSE(Exists(TemporaryFile()));
+    if (!c.bSaved) {
+      EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
+    }
+  }
+}
+
 // Fails one chosen step of a save: the n-th write, the flush or the replace.
 class CFailingFileWriter : public CAtomicFileWriter {
  public:
@@ -223,7 +321,10 @@ class CFailingFileWriter : public CAtomicFileWriter {
   }
   bool FlushToDisk(HANDLE hFile) override { return m_step != Step::kFlush && CAtomicFileWriter::FlushToDisk(hFile); }
   bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
-    return m_step != Step::kReplace && CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+    if (m_step != Step::kReplace) return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+    // A failure that waiting would not mend.
+    ::SetLastError(ERROR_WRITE_FAULT);
+    return false;
   }
 
  private:

@@ -39,6 +39,39 @@ TEST(DialogCentring, CentresOverTheWindowAndKeepsInsideTheWorkArea) {
   }
 }
 
+TEST(DialogCentring, KeepsInsideTheWorkAreaOfTheOwnersMonitor) {
+  struct Case {
+    const char* pszName;
+    RECT rcDialog;
+    bool bOwner;
+    RECT rcOwner, rcOwnerWorkArea;
+    POINT ptExpected;
+  };
+  // The primary monitor with a task bar at its foot, a second one to its
+  // right and a third, larger one to its left.
+  const RECT rcPrimary = {0, 0, 1280, 984};
+  const RECT rcRight = {1280, 0, 2560, 1024};
+  const RECT rcLeft = {-1920, 0, 0, 1040};
+  const RECT rcDialog = {0, 0, 300, 200};
+  const Case cases[] = {
+      {"owner on the primary monitor", rcDialog, true, {100, 100, 700, 500}, rcPrimary, {250, 200}},
+      {"owner on the monitor to the right", rcDialog, true, {1500, 200, 2100, 600}, rcRight, {1650, 300}},
+      {"owner at the right edge of the right monitor", rcDialog, true, {2300, 100, 2900, 500}, rcRight, {2260, 200}},
+      {"owner on the monitor to the left", rcDialog, true, {-1500, 300, -900, 700}, rcLeft, {-1350, 400}},
+      {"owner at the left edge of the left monitor", rcDialog, true, {-2200, 100, -1600, 500}, rcLeft, {-1920, 200}},
+      {"owner at the foot of the left monitor", rcDialog, true, {-1500, 900, -900, 1300}, rcLeft, {-1350, 840}},
+      {"larger than the work area: the left and top edges win", {0, 0, 1500, 1100}, true, {1500, 200, 2100, 600},
+       rcRight, {1280, 0}},
+      {"no owner: the primary work area", rcDialog, false, {1500, 200, 2100, 600}, rcRight, {490, 392}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const POINT pt = DialogOriginOverOwner(c.rcDialog, c.bOwner ? &c.rcOwner : nullptr, c.rcOwnerWorkArea, rcPrimary);
+    EXPECT_EQ(c.ptExpected.x, pt.x);
+    EXPECT_EQ(c.ptExpected.y, pt.y);
+  }
+}
+
 RECT WorkArea() {
   RECT rc{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);

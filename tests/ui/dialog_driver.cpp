@@ -131,7 +131,7 @@ int CDialogDriver::DefaultButton(HWND hDlg) {
 
 bool CDialogDriver::CloseEverything(const volatile LONG& bDone) const {
   bool bClosedAny = false;
-  const ULONGLONG nDeadline = ::GetTickCount64() + 4 * kWindowWaitMs;
+  const ULONGLONG nDeadline = ::GetTickCount64() + 2 * kWindowWaitMs;
   while (!bDone && ::GetTickCount64() < nDeadline) {
     for (HWND hWnd : Dialogs()) {
       bClosedAny = true;

@@ -31,6 +31,38 @@ UniqueWindow CreatePlayerWindow(const RECT& rcWindow, bool bVisible) {
                                         nullptr, ::GetModuleHandleW(nullptr), nullptr));
 }
 
+CMessageLoopCall::CMessageLoopCall(std::function<void()> call)
+    : m_call(std::move(call)), m_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  static const ATOM atomClass = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &CMessageLoopCall::WindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TallixTestMessageLoopCall";
+    return ::RegisterClassW(&windowClass);
+  }();
+  if (!atomClass) return;
+  m_window.reset(::CreateWindowExW(0, L"TallixTestMessageLoopCall", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr));
+  if (m_window) ::SetWindowLongPtrW(m_window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+bool CMessageLoopCall::Run() {
+  if (!m_window || !m_done) return false;
+  ::ResetEvent(m_done.get());
+  if (!::PostMessageW(m_window.get(), WM_APP, 0, 0)) return false;
+  return ::WaitForSingleObject(m_done.get(), kWindowWaitMs) == WAIT_OBJECT_0;
+}
+
+LRESULT CALLBACK CMessageLoopCall::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_APP) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+  auto* pThis = reinterpret_cast<CMessageLoopCall*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+  if (pThis) {
+    pThis->m_call();
+    ::SetEvent(pThis->m_done.get());
+  }
+  return 0;
+}
+
 CComPtr<CFakeMedia> MusicItem(std::wstring_view title) {
   CComPtr<CFakeMedia> spMedia = CFakeMedia::CreateMusic();
   spMedia->Set(L"Title", title);
@@ -95,17 +127,41 @@ void PressAndWaitUntilClosed(CDialogDriver& driver, HWND hDlg, int nButtonId) {
   EXPECT_TRUE(driver.WaitUntilGone(hDlg)) << "the dialog stayed open";
 }
 
+namespace {
+
+// Set by a driver that could not close the UI thread's dialogs.
+volatile LONG g_bDriverGaveUp = FALSE;
+
+// Runs on the UI thread, inside whatever modal loop it is in: once the driver
+// has given up, it ends every dialog and message box of the thread itself,
+// which no dialog procedure can refuse, so that the test fails instead of
+// waiting for ever.
+void CALLBACK EndDialogsOnceTheDriverGaveUp(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_bDriverGaveUp) return;
+  for (HWND hWnd : CDialogDriver(::GetCurrentThreadId()).Dialogs()) ::EndDialog(hWnd, IDCANCEL);
+}
+
+}  // namespace
+
 void ShowWhileDriving(const std::function<void()>& show, const DriveFunction& drive) {
   volatile LONG bReturned = FALSE;
+  ::InterlockedExchange(&g_bDriverGaveUp, FALSE);
   CDialogDriver driver(::GetCurrentThreadId());
   std::thread driverThread([&] {
     HWND hDlg = driver.WaitForDialog(kDialogCaption);
     EXPECT_TRUE(hDlg) << "the dialog did not open";
     if (hDlg) drive(driver, hDlg);
     driver.CloseEverything(bReturned);
+    if (!bReturned) {
+      ADD_FAILURE() << "the dialog did not close; the test ends it";
+      ::InterlockedExchange(&g_bDriverGaveUp, TRUE);
+    }
   });
+  const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 100, &EndDialogsOnceTheDriverGaveUp);
+  EXPECT_NE(0u, nTimer);
   show();
   ::InterlockedExchange(&bReturned, TRUE);
+  if (nTimer) ::KillTimer(nullptr, nTimer);
   driverThread.join();
 }
 

@@ -33,6 +33,27 @@ using DriveFunction = std::function<void(CDialogDriver& driver, HWND hDlg)>;
 // `drive` leaves open is cancelled afterwards.
 void ShowWhileDriving(const std::function<void()>& show, const DriveFunction& drive);
 
+// Runs a function on the thread that made this object, inside whatever
+// message loop that thread is in (the dialog's, say), when a driver asks:
+// what a player does when it reacts to a message of its own.
+class CMessageLoopCall {
+ public:
+  explicit CMessageLoopCall(std::function<void()> call);
+  CMessageLoopCall(const CMessageLoopCall&) = delete;
+  CMessageLoopCall& operator=(const CMessageLoopCall&) = delete;
+
+  // From another thread: posts the call and waits, bounded, until it has
+  // run. False when it did not run in time.
+  bool Run();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+  std::function<void()> m_call;
+  UniqueHandle m_done;
+  UniqueWindow m_window;
+};
+
 // Steps of the driver thread.
 // OK without exactly one choice: answers the error box; the dialog stays open.
 void ExpectChoiceError(CDialogDriver& driver, HWND hDlg);

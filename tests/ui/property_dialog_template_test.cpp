@@ -61,8 +61,8 @@ TEST(PropertyDialogTemplate, HoldsTheElevenControlsInTabOrder) {
        63, 157, 10},
       {-1, L"Button", BS_GROUPBOX, L"Database", 8, 84, 199, 34},
       {1004, L"Button", BS_PUSHBUTTON | WS_TABSTOP, L"&Clear all information", 15, 95, 74, 14},
-      {-1, L"Static", SS_LEFT | WS_GROUP, L"Start all counting over from zero (does NOT affect your media)", 95, 94,
-       105, 17},
+      {-1, L"Static", SS_LEFT | WS_GROUP, L"Start all counting over from zero (does NOT affect your media)", 95, 91,
+       105, 25},
       {IDOK, L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", 157, 137, 50, 14},
       {IDCANCEL, L"Button", BS_PUSHBUTTON | WS_TABSTOP, L"Cancel", 99, 137, 50, 14},
       // The link shows the address that it opens.

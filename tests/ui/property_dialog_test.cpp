@@ -226,6 +226,74 @@ TEST_F(PropertyDialogTest, WebLinkOpensString104AndTheDialogStaysOpen) {
   ::DeleteFileW(strRecord.c_str());
 }
 
+// The child of a dialog with this class and text, or null.
+HWND FindChild(HWND hDlg, std::wstring_view className, std::wstring_view text) {
+  for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    wchar_t szClass[32] = {};
+    ::GetClassNameW(hChild, szClass, 32);
+    if (::lstrcmpiW(szClass, std::wstring(className).c_str()) == 0 && CDialogDriver::Text(hChild) == text) {
+      return hChild;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(PropertyDialogTest, TheClearNoteFitsItsRectangleInTheDialogFont) {
+  EXPECT_EQ(S_OK, ShowDialog([&](CDialogDriver& driver, HWND hDlg) {
+    constexpr std::wstring_view kNote = L"Start all counting over from zero (does NOT affect your media)";
+    HWND hNote = FindChild(hDlg, L"Static", kNote);
+    ASSERT_TRUE(hNote) << "no note beside the Clear button";
+    DWORD_PTR nFont = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(hNote, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &nFont));
+    ASSERT_NE(0u, nFont) << "the note has no font of its own";
+    RECT rcClient{};
+    ASSERT_TRUE(::GetClientRect(hNote, &rcClient));
+
+    // The text as the static control lays it out: wrapped at its width.
+    HDC hdc = ::GetDC(hNote);
+    ASSERT_TRUE(hdc);
+    const HGDIOBJ hOldFont = ::SelectObject(hdc, reinterpret_cast<HFONT>(nFont));
+    RECT rcText = {0, 0, rcClient.right, 0};
+    const int nHeight = ::DrawTextW(hdc, kNote.data(), static_cast<int>(kNote.size()), &rcText,
+                                    DT_CALCRECT | DT_WORDBREAK | DT_LEFT | DT_EXPANDTABS);
+    ::SelectObject(hdc, hOldFont);
+    ::ReleaseDC(hNote, hdc);
+    EXPECT_GT(nHeight, 0);
+    EXPECT_LE(rcText.bottom, rcClient.bottom) << "the note needs " << rcText.bottom << " pixels, its rectangle holds "
+                                              << rcClient.bottom;
+    EXPECT_LE(rcText.right, rcClient.right);
+    PressAndWaitUntilClosed(driver, hDlg, IDCANCEL);
+  }));
+}
+
+TEST_F(PropertyDialogTest, AReleaseFromInsideTheDialogLeavesTheObjectAliveUntilTheDialogCloses) {
+  ItemEnded(MusicItem(L"Song"));
+  // The player drops its reference while the dialog runs its message loop.
+  UniqueHandle shutdown(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
+  ASSERT_TRUE(shutdown);
+  IWMPPluginUI* pPlugin = m_spPlugin.Detach();
+  CMessageLoopCall release([&] {
+    pPlugin->SetCore(nullptr);
+    pPlugin->Release();
+  });
+  HRESULT hr = E_FAIL;
+  ShowWhileDriving([&] { hr = pPlugin->DisplayPropertyPage(m_playerWindow.get()); },
+                   [&](CDialogDriver& driver, HWND hDlg) {
+                     ASSERT_TRUE(release.Run()) << "the release did not run";
+                     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), ::WaitForSingleObject(shutdown.get(), 0))
+                         << "the object went while its dialog ran";
+                     // Clear still reaches a living object.
+                     AnswerClear(driver, hDlg, IDYES);
+                     EXPECT_EQ(0, TitleCount(L"Song"));
+                     PressAndWaitUntilClosed(driver, hDlg, IDCANCEL);
+                   });
+  EXPECT_EQ(S_OK, hr);
+  // The last release ran when the dialog closed, and saved the cleared store.
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(shutdown.get(), 0));
+  RestartPlugin();
+  EXPECT_EQ(0, TitleCount(L"Song"));
+}
+
 TEST_F(PropertyDialogTest, DisplayPropertyPageGivesOkWhenTheDialogCannotBeCreated) {
   // A window handle that names no window: the dialog cannot get its owner.
   UniqueWindow gone = CreatePlayerWindow(RECT{0, 0, 100, 100}, false);
