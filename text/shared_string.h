@@ -12,6 +12,8 @@
 
 namespace tallix {
 
+class CTextArena;
+
 class CSharedString {
  public:
   CSharedString() noexcept = default;
@@ -41,6 +43,14 @@ class CSharedString {
     return text;
   }
 
+  // The same with the buffer cut from `arena` (text_pool.h).
+  template <typename Fill>
+  static CSharedString Build(CTextArena& arena, size_t length, Fill&& fill) {
+    CSharedString text;
+    if (length != 0) fill(text.AllocateUnits(length, &arena));
+    return text;
+  }
+
   // A new text: this one followed by `suffix`.
   CSharedString Concat(std::u16string_view suffix) const;
 
@@ -63,8 +73,8 @@ class CSharedString {
   static constexpr char16_t kEmpty[1] = {0};
 
   // Gives this (empty) text a buffer of `length` units plus the NUL.
-  void Allocate(size_t length);
-  char16_t* AllocateUnits(size_t length);
+  void Allocate(size_t length, CTextArena* pArena = nullptr);
+  char16_t* AllocateUnits(size_t length, CTextArena* pArena = nullptr);
   void Release() noexcept;
 
   Rep* m_pRep = nullptr;
