@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "stats/key_folding.h"
+#include "text/text_pool.h"
 
 namespace tallix {
 
@@ -192,7 +193,13 @@ const CountedValue* CountMap::Find(std::u16string_view text) const noexcept {
   return found == kNoSlot ? nullptr : &m_entries[PositionIn(m_slots[found])];
 }
 
+void CountMap::ReleaseTexts() noexcept {
+  CTextBlockBatch batch;
+  for (CountedValue& entry : m_entries) entry.strValue.ReleaseInto(batch);
+}
+
 void CountMap::RemoveAll() noexcept {
+  ReleaseTexts();
   std::vector<CountedValue>().swap(m_entries);
   std::vector<uint32_t>().swap(m_slots);
   m_nPositionBits = 0;

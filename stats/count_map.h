@@ -26,6 +26,11 @@ class CountMap {
   CountMap() noexcept;
   // A map hashing with the given seed (tests of what one seed allows).
   explicit CountMap(uint32_t seed) noexcept : m_nSeed(seed) {}
+  CountMap(const CountMap&) = default;
+  CountMap(CountMap&&) noexcept = default;
+  CountMap& operator=(const CountMap&) = default;
+  CountMap& operator=(CountMap&&) noexcept = default;
+  ~CountMap() { ReleaseTexts(); }
 
   // Counts one play of `text`. A new entry keeps `text` and the count 1; an
   // existing one keeps the text it was first counted with. The reference is
@@ -75,6 +80,9 @@ class CountMap {
   size_t PositionIn(uint32_t slot) const noexcept { return (slot & m_nPositionMask) - 1; }
   // Builds an index of `capacity` slots for the entries there are.
   void Rehash(size_t capacity);
+  // Lets go of every entry's text, in the order of the entries (and so of
+  // the memory of loaded texts), freeing them in batches.
+  void ReleaseTexts() noexcept;
 
   std::vector<CountedValue> m_entries;
   std::vector<uint32_t> m_slots;  // 0: empty; else hash bits, then position + 1

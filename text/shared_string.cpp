@@ -60,6 +60,11 @@ void CSharedString::Release() noexcept {
   m_pRep = nullptr;
 }
 
+void CSharedString::ReleaseInto(CTextBlockBatch& batch) noexcept {
+  if (m_pRep && --m_pRep->nRefs == 0) batch.Add(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
+  m_pRep = nullptr;
+}
+
 CSharedString CSharedString::Concat(std::u16string_view suffix) const {
   const size_t length = GetLength();
   if (suffix.empty()) return *this;

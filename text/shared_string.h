@@ -13,6 +13,7 @@
 namespace tallix {
 
 class CTextArena;
+class CTextBlockBatch;
 
 class CSharedString {
  public:
@@ -53,6 +54,10 @@ class CSharedString {
 
   // A new text: this one followed by `suffix`.
   CSharedString Concat(std::u16string_view suffix) const;
+
+  // Lets go of the text, like assigning an empty one, but a buffer whose last
+  // reference goes joins `batch` to be freed with others.
+  void ReleaseInto(CTextBlockBatch& batch) noexcept;
 
   // True when both share one buffer (used by tests of sharing).
   bool SharesBufferWith(const CSharedString& other) const noexcept { return m_pRep == other.m_pRep; }

@@ -103,6 +103,43 @@ class CTextPool {
 
   void Free(void* pBlock, size_t size) noexcept {
     CSpinGuard guard(m_lock);
+    FreeLocked(pBlock, size);
+  }
+
+  // Blocks of any size, the pool's under one hold of the lock.
+  template <typename Block>
+  void FreeAll(const Block* pBlocks, size_t count) noexcept {
+    CSpinGuard guard(m_lock);
+    for (size_t i = 0; i < count; ++i) {
+      if (pBlocks[i].nSize <= kLargestPooled) {
+        FreeLocked(pBlocks[i].pBlock, pBlocks[i].nSize);
+      } else {
+        ::operator delete(pBlocks[i].pBlock);
+      }
+    }
+  }
+
+  size_t GetChunkCount() noexcept {
+    CSpinGuard guard(m_lock);
+    return m_nChunks;
+  }
+
+  // A chunk for an arena, open until CloseArenaChunk.
+  Chunk* NewArenaChunk(size_t chunkSize) {
+    CSpinGuard guard(m_lock);
+    return NewChunk(chunkSize, 0);
+  }
+
+  // The arena cut `allocated` blocks from the chunk and cuts no more.
+  void CloseArenaChunk(Chunk* pChunk, int32_t allocated) noexcept {
+    CSpinGuard guard(m_lock);
+    pChunk->nLive += allocated;
+    pChunk->bOpen = false;
+    if (pChunk->nLive == 0) Delete(pChunk);
+  }
+
+ private:
+  void FreeLocked(void* pBlock, size_t size) noexcept {
     Chunk* pChunk = Find(pBlock);
     if (pChunk->nBlockSize == 0) {
       POISON(pBlock, (size + kArenaGranule - 1) / kArenaGranule * kArenaGranule);
@@ -121,26 +158,6 @@ class CTextPool {
     if (!pChunk->bListed) Link(pChunk, index);
   }
 
-  // A chunk for an arena, open until CloseArenaChunk.
-  Chunk* NewArenaChunk(size_t chunkSize) {
-    CSpinGuard guard(m_lock);
-    return NewChunk(chunkSize, 0);
-  }
-
-  // The arena cut `allocated` blocks from the chunk and cuts no more.
-  void CloseArenaChunk(Chunk* pChunk, int32_t allocated) noexcept {
-    CSpinGuard guard(m_lock);
-    pChunk->nLive += allocated;
-    pChunk->bOpen = false;
-    if (pChunk->nLive == 0) Delete(pChunk);
-  }
-
-  size_t GetChunkCount() noexcept {
-    CSpinGuard guard(m_lock);
-    return m_nChunks;
-  }
-
- private:
   static uintptr_t Address(const void* p) noexcept { return reinterpret_cast<uintptr_t>(p); }
 
   // The directory is sorted by address, so that a block finds its chunk.
@@ -258,6 +275,11 @@ void FreeTextBlock(void* pBlock, size_t size) noexcept {
 }
 
 size_t GetTextPoolChunkCount() noexcept { return g_pool.GetChunkCount(); }
+
+void CTextBlockBatch::Flush() noexcept {
+  if (m_nCount != 0) g_pool.FreeAll(m_blocks, m_nCount);
+  m_nCount = 0;
+}
 
 CTextArena::~CTextArena() { Close(); }
 

@@ -18,6 +18,32 @@ void FreeTextBlock(void* pBlock, size_t size) noexcept;
 // Chunks held at the moment, for tests of their release.
 size_t GetTextPoolChunkCount() noexcept;
 
+// Frees blocks as FreeTextBlock does, a batch at a time under one hold of the
+// pool's lock: a store that goes frees some hundred thousand texts at once.
+class CTextBlockBatch {
+ public:
+  CTextBlockBatch() noexcept = default;
+  CTextBlockBatch(const CTextBlockBatch&) = delete;
+  CTextBlockBatch& operator=(const CTextBlockBatch&) = delete;
+  ~CTextBlockBatch() { Flush(); }
+
+  void Add(void* pBlock, size_t size) noexcept {
+    if (m_nCount == kCapacity) Flush();
+    m_blocks[m_nCount] = {pBlock, size};
+    ++m_nCount;
+  }
+  void Flush() noexcept;
+
+ private:
+  static constexpr size_t kCapacity = 256;
+  struct Block {
+    void* pBlock;
+    size_t nSize;
+  };
+  Block m_blocks[kCapacity];
+  size_t m_nCount = 0;
+};
+
 // Blocks for many texts made in one go that live about as long as each other,
 // as a load makes them: cut one after another from chunks of the pool, in the
 // order asked for, with no room lost to size classes. A freed block is not
