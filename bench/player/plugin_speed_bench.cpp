@@ -11,6 +11,7 @@
 
 #include "bench/stats/library_texts.h"
 #include "bench/win32/bench_clock.h"
+#include "bench/win32/whole_file.h"
 #include "com/com_bstr.h"
 #include "com/com_variant.h"
 #include "player/tallix_server.h"
@@ -189,16 +190,6 @@ CComPtr<IWMPPluginUI> CreatePlugin() {
 
 CPlayDatabase& StoreOf(IWMPPluginUI* pPlugin) { return *static_cast<CTallixServer*>(pPlugin)->m_pDatabase; }
 
-std::vector<uint8_t> ReadWhole(const CSharedString& path) {
-  UniqueFileHandle file(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  std::vector<uint8_t> bytes(::GetFileSize(file.get(), nullptr));
-  DWORD dwRead = 0;
-  ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
-  bytes.resize(dwRead);
-  return bytes;
-}
-
 // What every save must do at least: write the bytes to a file beside the
 // database, flush it and put it in the database's place.
 double WriteFlushReplaceSeconds(const CSharedString& path, const std::vector<uint8_t>& bytes) {
@@ -333,7 +324,7 @@ int main() {
     std::printf("plugin_speed_bench: could not write %ls\n", AsWide(path));
     return 1;
   }
-  const std::vector<uint8_t> bytes = ReadWhole(path);
+  const std::vector<uint8_t> bytes = bench::ReadWholeFile(AsWide(path));
   std::printf("database of 200 thousand records: %zu bytes; plays of random items across the library\n", bytes.size());
   const double replace = BestSeconds(kRounds, [&] { return WriteFlushReplaceSeconds(path, bytes); });
   const double savingRelease = BestSeconds(kRounds, [&] { return LastReleaseSeconds(*spCore, *spMedia, someItem, true); });

@@ -12,6 +12,7 @@
 
 #include "bench/stats/library_texts.h"
 #include "bench/win32/bench_clock.h"
+#include "bench/win32/whole_file.h"
 #include "stats/database_codec.h"
 #include "stats/database_file.h"
 #include "stats/key_folding.h"
@@ -78,16 +79,6 @@ size_t CommittedPrivateBytes() {
   return total;
 }
 
-std::vector<uint8_t> ReadWhole(const std::wstring& path) {
-  UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  std::vector<uint8_t> bytes(::GetFileSize(file.get(), nullptr));
-  DWORD dwRead = 0;
-  ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
-  bytes.resize(dwRead);
-  return bytes;
-}
-
 // The texts of every record of a database file, as the reader sees them.
 template <typename PerText>
 void ForEachRecordText(const std::vector<uint8_t>& bytes, PerText&& perText) {
@@ -125,7 +116,7 @@ int main() {
       return 1;
     }
   }
-  const std::vector<uint8_t> bytes = ReadWhole(path);
+  const std::vector<uint8_t> bytes = bench::ReadWholeFile(path.c_str());
   size_t records = 0, units = 0;
   ForEachRecordText(bytes, [&](int, uint32_t, const wchar_t*, uint32_t length, int32_t) {
     ++records;
