@@ -53,15 +53,8 @@ CSharedString& CSharedString::operator=(CSharedString&& other) noexcept {
   return *this;
 }
 
-CSharedString::~CSharedString() { Release(); }
-
 void CSharedString::Release() noexcept {
   if (m_pRep && --m_pRep->nRefs == 0) FreeTextBlock(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
-  m_pRep = nullptr;
-}
-
-void CSharedString::ReleaseInto(CTextBlockBatch& batch) noexcept {
-  if (m_pRep && --m_pRep->nRefs == 0) batch.Add(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
   m_pRep = nullptr;
 }
 

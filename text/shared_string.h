@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/text_pool.h"
+
 namespace tallix {
 
-class CTextArena;
-class CTextBlockBatch;
 
 class CSharedString {
  public:
@@ -26,7 +26,11 @@ class CSharedString {
   CSharedString(CSharedString&& other) noexcept;
   CSharedString& operator=(const CSharedString& other) noexcept;
   CSharedString& operator=(CSharedString&& other) noexcept;
-  ~CSharedString();
+  // Inline, so that a container of texts already let go frees no slower than
+  // its memory.
+  ~CSharedString() {
+    if (m_pRep) Release();
+  }
 
   size_t GetLength() const noexcept { return m_pRep ? m_pRep->nLength : 0; }
   bool IsEmpty() const noexcept { return GetLength() == 0; }
@@ -56,8 +60,16 @@ class CSharedString {
   CSharedString Concat(std::u16string_view suffix) const;
 
   // Lets go of the text, like assigning an empty one, but a buffer whose last
-  // reference goes joins `batch` to be freed with others.
-  void ReleaseInto(CTextBlockBatch& batch) noexcept;
+  // reference goes joins `batch` to be freed with others, unwritten: a store
+  // that goes then only reads its texts.
+  void ReleaseInto(CTextBlockBatch& batch) noexcept {
+    if (m_pRep && m_pRep->nRefs == 1) {
+      batch.Add(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
+    } else if (m_pRep) {
+      --m_pRep->nRefs;
+    }
+    m_pRep = nullptr;
+  }
 
   // True when both share one buffer (used by tests of sharing).
   bool SharesBufferWith(const CSharedString& other) const noexcept { return m_pRep == other.m_pRep; }

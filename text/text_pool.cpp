@@ -106,16 +106,32 @@ class CTextPool {
     FreeLocked(pBlock, size);
   }
 
-  // Blocks of any size, the pool's under one hold of the lock.
+  // Blocks of any size, the pool's under one hold of the lock. The blocks of
+  // a store that goes come in runs from one arena chunk, which is counted
+  // down once per run.
   template <typename Block>
   void FreeAll(const Block* pBlocks, size_t count) noexcept {
     CSpinGuard guard(m_lock);
-    for (size_t i = 0; i < count; ++i) {
-      if (pBlocks[i].nSize <= kLargestPooled) {
-        FreeLocked(pBlocks[i].pBlock, pBlocks[i].nSize);
-      } else {
+    for (size_t i = 0; i < count;) {
+      if (pBlocks[i].nSize > kLargestPooled) {
         ::operator delete(pBlocks[i].pBlock);
+        ++i;
+        continue;
       }
+      Chunk* pChunk = Find(pBlocks[i].pBlock);
+      if (pChunk->nBlockSize != 0) {
+        FreeLocked(pBlocks[i].pBlock, pBlocks[i].nSize);
+        ++i;
+        continue;
+      }
+      int32_t run = 0;
+      for (; i < count && pBlocks[i].nSize <= kLargestPooled &&
+             Address(pBlocks[i].pBlock) - Address(pChunk) < pChunk->nChunkSize;
+           ++i, ++run) {
+        POISON(pBlocks[i].pBlock, (pBlocks[i].nSize + kArenaGranule - 1) / kArenaGranule * kArenaGranule);
+      }
+      pChunk->nLive -= run;
+      if (pChunk->nLive == 0 && !pChunk->bOpen) Delete(pChunk);
     }
   }
 
