@@ -14,7 +14,6 @@
 
 namespace tallix {
 
-
 class CSharedString {
  public:
   CSharedString() noexcept = default;
