@@ -2,6 +2,9 @@
 // item's values in the seven categories.
 #include "player/tallix_server.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "com/com_bstr.h"
@@ -34,16 +37,63 @@ bool MarkBlank(bool bMarkBlank, CSharedString& strValue) {
   return false;
 }
 
-// " (<album artist>)" after the title, when both were read as they are.
+// " (<album artist>)" after the title, when both were read as they are; the
+// whole text is written in place into its one buffer.
 void AppendTitleSuffix(CategoryValues& values) {
   std::vector<CSharedString>& titles = values[kTitleIndex];
   const std::vector<CSharedString>& albumArtists = values[kAlbumArtistIndex];
   if (titles.empty() || albumArtists.empty() || albumArtists.front().IsEmpty()) return;
-  std::u16string suffix = u" (";
-  suffix += albumArtists.front().View();
-  suffix += u")";
-  titles.front() = titles.front().Concat(suffix);
+  const std::u16string_view title = titles.front().View();
+  const std::u16string_view albumArtist = albumArtists.front().View();
+  titles.front() = CSharedString::Build(title.size() + albumArtist.size() + 3, [&](char16_t* pUnits) {
+    pUnits = std::copy(title.begin(), title.end(), pUnits);
+    *pUnits++ = u' ';
+    *pUnits++ = u'(';
+    pUnits = std::copy(albumArtist.begin(), albumArtist.end(), pUnits);
+    *pUnits = u')';
+  });
 }
+
+// The arrays of one play's values, kept from one play to the next, so that a
+// play makes none of them: each is a trip to the heap, together about a fifth
+// of a play. Plays come on the player's thread; should two recordings ever
+// overlap, the second makes arrays of its own. What is kept goes with the
+// module.
+class CSpareValues {
+ public:
+  constexpr CSpareValues() noexcept = default;
+  CSpareValues(const CSpareValues&) = delete;
+  CSpareValues& operator=(const CSpareValues&) = delete;
+  ~CSpareValues() { delete m_pSpare.exchange(nullptr); }
+
+  std::unique_ptr<CategoryValues> Take() {
+    std::unique_ptr<CategoryValues> pValues(m_pSpare.exchange(nullptr));
+    return pValues ? std::move(pValues) : std::make_unique<CategoryValues>();
+  }
+  // Empties the arrays, keeping their room, and keeps them for the next play.
+  void GiveBack(std::unique_ptr<CategoryValues> pValues) noexcept {
+    for (std::vector<CSharedString>& texts : *pValues) texts.clear();
+    delete m_pSpare.exchange(pValues.release());
+  }
+
+ private:
+  std::atomic<CategoryValues*> m_pSpare{nullptr};
+};
+
+CSpareValues g_spareValues;
+
+// The arrays of the play under way, given back when it ends in any way.
+class CPlayValues {
+ public:
+  CPlayValues() : m_pValues(g_spareValues.Take()) {}
+  CPlayValues(const CPlayValues&) = delete;
+  CPlayValues& operator=(const CPlayValues&) = delete;
+  ~CPlayValues() { g_spareValues.GiveBack(std::move(m_pValues)); }
+  CategoryValues& Get() noexcept { return *m_pValues; }
+
+ private:
+  std::unique_ptr<CategoryValues> m_pValues;
+};
 
 }  // namespace
 
@@ -103,7 +153,8 @@ void CTallixServer::RecordPlay() {
   if (FAILED(spMedia.QueryInterface(&spMedia3)) || !spMedia3) return;
   if (!IsAudioMedia(spMedia)) return;
 
-  CategoryValues values;
+  CPlayValues playValues;
+  CategoryValues& values = playValues.Get();
   bool bTitleRead = false;
   bool bAlbumArtistRead = false;
   for (int i = 0; i < kCategoryCount; ++i) {

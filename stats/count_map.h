@@ -1,15 +1,17 @@
 // The count map of one category: every value ever counted, with its play
 // count, keyed by the value's own text under the rule of key_folding.h.
 //
-// Open addressing with linear probing over compact slots (a text pointer and a
-// count) beside one tag byte per slot holding seven bits of the hash, so a probe
-// reads the tags and touches a slot only when its tag matches. A heavy user's
-// library fits in little more memory than its texts.
+// The entries lie in one dense array in the order they were first counted or
+// loaded; iteration, saving and freeing walk it once from start to end, so the
+// same store always saves the same bytes, and a loaded file keeps its order.
+// A separate index of 32-bit slots finds them: open addressing with linear
+// probing, each slot holding the entry's position and, in the bits that the
+// position leaves free, bits of the hash, so a probe touches an entry only
+// when those bits match.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -19,56 +21,40 @@ namespace tallix {
 
 class CountMap {
  public:
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = CountedValue;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const CountedValue*;
-    using reference = const CountedValue&;
-
-    const_iterator() noexcept = default;
-    reference operator*() const noexcept { return m_pMap->m_slots[m_nIndex]; }
-    pointer operator->() const noexcept { return &m_pMap->m_slots[m_nIndex]; }
-    const_iterator& operator++() noexcept {
-      ++m_nIndex;
-      SkipEmpty();
-      return *this;
-    }
-    const_iterator operator++(int) noexcept {
-      const_iterator old = *this;
-      ++*this;
-      return old;
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept {
-      return a.m_nIndex == b.m_nIndex;
-    }
-    friend bool operator!=(const const_iterator& a, const const_iterator& b) noexcept { return !(a == b); }
-
-   private:
-    friend class CountMap;
-    const_iterator(const CountMap* pMap, size_t index) noexcept : m_pMap(pMap), m_nIndex(index) { SkipEmpty(); }
-    void SkipEmpty() noexcept {
-      while (m_nIndex < m_pMap->m_tags.size() && m_pMap->m_tags[m_nIndex] == 0) ++m_nIndex;
-    }
-
-    const CountMap* m_pMap = nullptr;
-    size_t m_nIndex = 0;
-  };
+  using const_iterator = std::vector<CountedValue>::const_iterator;
 
   CountMap() noexcept;
+  // A map hashing with the given seed (tests of what one seed allows).
+  explicit CountMap(uint32_t seed) noexcept : m_nSeed(seed) {}
+  CountMap(const CountMap&) = default;
+  CountMap(CountMap&&) noexcept = default;
+  CountMap& operator=(const CountMap&) = default;
+  CountMap& operator=(CountMap&&) noexcept = default;
+  ~CountMap() { ReleaseTexts(); }
 
   // Counts one play of `text`. A new entry keeps `text` and the count 1; an
   // existing one keeps the text it was first counted with. The reference is
   // valid until the next change of the map.
-  CountedValue& Increment(const CSharedString& text);
+  CountedValue& Increment(const CSharedString& text) { return Increment(text, HashOf(text.View())); }
+  // The same with the text's hash taken beforehand (HashOf).
+  CountedValue& Increment(const CSharedString& text, uint32_t hash);
   // Loading only: the entry matching `text` gets this text and this count.
   void SetEntry(const CSharedString& text, int32_t count);
 
   const CountedValue* Find(std::u16string_view text) const noexcept;
-  int GetCount() const noexcept { return static_cast<int>(m_nEntries); }
-  const_iterator begin() const noexcept { return const_iterator(this, 0); }
-  const_iterator end() const noexcept { return const_iterator(this, m_tags.size()); }
+  int GetCount() const noexcept { return static_cast<int>(m_entries.size()); }
+  const_iterator begin() const noexcept { return m_entries.begin(); }
+  const_iterator end() const noexcept { return m_entries.end(); }
+
+  // Looking up several texts at once: take every hash, then start each step
+  // for all of them before any waits for memory (see RecordValues).
+  uint32_t HashOf(std::u16string_view text) const noexcept;
+  // Step 1: the text's home slot. Step 2: the entry that the first slot with
+  // matching hash bits names. Step 3: that entry's text.
+  void PrefetchSlot(uint32_t hash) const noexcept;
+  void PrefetchEntry(uint32_t hash) const noexcept;
+  void PrefetchText(uint32_t hash) const noexcept;
+
   // Makes room for `count` entries in all, so that they go in without growth.
   void Reserve(size_t count);
   // Gives back what a reservation left unused, once most of the room is empty.
@@ -76,22 +62,34 @@ class CountMap {
   // Empties the map and gives its memory back.
   void RemoveAll() noexcept;
 
- private:
-  // The slot holding `text`'s entry, or the empty slot where it belongs.
-  size_t Probe(std::u16string_view text, uint32_t hash, bool& bFound) const noexcept;
-  // The slot for `text`, made room for and tagged when new (bNew then true).
-  size_t FindOrInsert(const CSharedString& text, bool& bNew);
-  void GrowIfFull();
-  // Moves every entry into a table of `capacity` slots.
-  void Rehash(size_t capacity);
+  // The longest run of occupied slots, for tests that keys never pile up.
+  size_t GetLongestRun() const noexcept;
 
-  std::vector<CountedValue> m_slots;
-  std::vector<uint8_t> m_tags;  // 0 for an empty slot
-  size_t m_nEntries = 0;
-  // Each map hashes with its own seed. Iteration follows the slots, that is
-  // the hash; a map filled in another map's iteration order (loading what
-  // was saved) would, with the same hash, pile every key into one cluster
-  // while it grows.
+ private:
+  static constexpr size_t kNoSlot = SIZE_MAX;
+
+  // The slot naming `text`'s entry, or kNoSlot with `empty` set to the empty
+  // slot where it belongs.
+  size_t Probe(std::u16string_view text, uint32_t hash, size_t& empty) const noexcept;
+  // The first slot from the home slot whose hash bits match, or kNoSlot.
+  size_t FirstCandidate(uint32_t hash) const noexcept;
+  // The position of `text`'s entry, added with the count 0 when new (bNew).
+  size_t FindOrInsert(const CSharedString& text, uint32_t hash, bool& bNew);
+  uint32_t SlotFor(uint32_t hash, size_t position) const noexcept;
+  bool SlotMatches(uint32_t slot, uint32_t hash) const noexcept;
+  size_t PositionIn(uint32_t slot) const noexcept { return (slot & m_nPositionMask) - 1; }
+  // Builds an index of `capacity` slots for the entries there are.
+  void Rehash(size_t capacity);
+  // Lets go of every entry's text, in the order of the entries (and so of
+  // the memory of loaded texts), freeing them in batches.
+  void ReleaseTexts() noexcept;
+
+  std::vector<CountedValue> m_entries;
+  std::vector<uint32_t> m_slots;  // 0: empty; else hash bits, then position + 1
+  uint32_t m_nPositionBits = 0;
+  uint32_t m_nPositionMask = 0;
+  // Each map hashes with its own seed, so that no file, however its records
+  // were ordered or chosen, can pile keys into one cluster of every map.
   uint32_t m_nSeed;
 };
 

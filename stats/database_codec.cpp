@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "text/text_pool.h"
+
 namespace tallix {
 
 namespace {
@@ -31,7 +33,33 @@ void PutU32(uint8_t* p, uint32_t value) noexcept {
 
 char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
 
-bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
+bool ReadRecordFrom(CByteReader& reader, CountedValue& value, CTextArena* pArena) {
+  const uint8_t* pHeader = reader.Take(kRecordHeaderSize);
+  if (!pHeader) return false;
+  const uint32_t length = GetU32(pHeader);
+  const int32_t count = static_cast<int32_t>(GetU32(pHeader + 4));
+  if (length > kMaxRecordLength) return false;
+  const uint8_t* pText = reader.Take(2 * static_cast<size_t>(length));
+  if (!pText) return false;
+  // One pass copies the units and stops at a NUL: a search before the copy
+  // was a second pass over every text, about a tenth of the load. A NUL comes
+  // only in a damaged file; the text is then made again at its shorter length.
+  size_t textLength = 0;
+  auto fill = [&](char16_t* pUnits) {
+    for (; textLength < length; ++textLength) {
+      const char16_t unit = GetUnit(pText + 2 * textLength);
+      if (unit == 0) break;
+      pUnits[textLength] = unit;
+    }
+  };
+  CSharedString text = pArena ? CSharedString::Build(*pArena, length, fill) : CSharedString::Build(length, fill);
+  if (textLength < length) text = CSharedString(text.GetData(), textLength);
+  value.strValue = std::move(text);
+  value.nCount = count;
+  return true;
+}
+
+bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map, CTextArena& arena) {
   const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
   // The index byte is checked but not used: the k-th section fills category k.
   if (!pHeader || pHeader[0] > kMaxCategoryIndex) return false;
@@ -43,16 +71,17 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
     list.Update(value);
   }
   // Room made at once spares the map growing record by record, each growth
-  // touching every text again. A quarter more leaves room for new values, so
-  // that the first plays after the start do not stop to grow the map. Each
-  // record takes at least its 8-byte header, so a damaged count reserves no
-  // more than the data left can hold; what it reserved in vain goes back.
+  // of its index touching every text again (the index keeps room for new
+  // values beyond it). Each record takes at least its 8-byte header, so a
+  // damaged count reserves no more than the data left can hold; what it
+  // reserved in vain goes back. The map's texts come from the arena, one
+  // after another in the order of their entries.
   const uint64_t fitting = reader.GetRemainingBound() / kRecordHeaderSize;
   const size_t reserved = static_cast<size_t>(std::min<uint64_t>({mapCount, kMaxReservedRecords, fitting}));
-  map.Reserve(static_cast<size_t>(map.GetCount()) + reserved + reserved / 4);
+  map.Reserve(static_cast<size_t>(map.GetCount()) + reserved);
   bool bComplete = true;
   for (uint32_t i = 0; i < mapCount && bComplete; ++i) {
-    bComplete = ReadRecord(reader, value);
+    bComplete = ReadRecordFrom(reader, value, &arena);
     if (bComplete) map.SetEntry(value.strValue, value.nCount);
   }
   map.ShrinkToFit();
@@ -60,12 +89,13 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
 }
 
 bool ReadBody(CByteReader& reader, CPlayDatabase& db) {
+  CTextArena arena;
   const uint8_t* pCount = reader.Take(4);
   if (!pCount) return false;
   const uint32_t sectionCount = GetU32(pCount);
   if (sectionCount > kMaxSectionCount) return false;
   for (uint32_t k = 0; k < sectionCount; ++k) {
-    if (!ReadSection(reader, db.m_lists[k], db.m_maps[k])) return false;
+    if (!ReadSection(reader, db.m_lists[k], db.m_maps[k], arena)) return false;
   }
   return true;
 }
@@ -87,30 +117,7 @@ bool WriteSection(CByteWriter& writer, uint8_t index, const COrderedList& list, 
 
 }  // namespace
 
-bool ReadRecord(CByteReader& reader, CountedValue& value) {
-  const uint8_t* pHeader = reader.Take(kRecordHeaderSize);
-  if (!pHeader) return false;
-  const uint32_t length = GetU32(pHeader);
-  const int32_t count = static_cast<int32_t>(GetU32(pHeader + 4));
-  if (length > kMaxRecordLength) return false;
-  const uint8_t* pText = reader.Take(2 * static_cast<size_t>(length));
-  if (!pText) return false;
-  // One pass copies the units and stops at a NUL: a search before the copy
-  // was a second pass over every text, about a tenth of the load. A NUL comes
-  // only in a damaged file; the text is then made again at its shorter length.
-  size_t textLength = 0;
-  CSharedString text = CSharedString::Build(length, [&](char16_t* pUnits) {
-    for (; textLength < length; ++textLength) {
-      const char16_t unit = GetUnit(pText + 2 * textLength);
-      if (unit == 0) break;
-      pUnits[textLength] = unit;
-    }
-  });
-  if (textLength < length) text = CSharedString(text.GetData(), textLength);
-  value.strValue = std::move(text);
-  value.nCount = count;
-  return true;
-}
+bool ReadRecord(CByteReader& reader, CountedValue& value) { return ReadRecordFrom(reader, value, nullptr); }
 
 bool WriteRecord(CByteWriter& writer, const CountedValue& value) {
   const size_t length = std::min<size_t>(value.strValue.GetLength(), kMaxRecordLength);

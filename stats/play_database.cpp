@@ -2,15 +2,47 @@
 
 namespace tallix {
 
+namespace {
+
+// One value of a play waiting for its lookup.
+struct PendingValue {
+  size_t nCategory;
+  const CSharedString* pText;
+  uint32_t nHash;
+};
+
+// As many values as one play usually has, and a few more.
+constexpr size_t kBatchSize = 16;
+
+}  // namespace
+
 void CPlayDatabase::RecordValues(const CategoryValues& values) {
+  // The values of a play are looked up together: in a large library every
+  // lookup misses the caches three times over (slot, entry, text), and each
+  // step is started for all values before any of them waits. The counting
+  // itself then goes value by value, in the order given.
+  PendingValue pending[kBatchSize];
+  size_t nPending = 0;
+  auto count = [&] {
+    for (size_t k = 0; k < nPending; ++k) m_maps[pending[k].nCategory].PrefetchSlot(pending[k].nHash);
+    for (size_t k = 0; k < nPending; ++k) m_maps[pending[k].nCategory].PrefetchEntry(pending[k].nHash);
+    for (size_t k = 0; k < nPending; ++k) m_maps[pending[k].nCategory].PrefetchText(pending[k].nHash);
+    for (size_t k = 0; k < nPending; ++k) {
+      const PendingValue& value = pending[k];
+      // The list gets the map entry itself: the text first counted, the new count.
+      m_lists[value.nCategory].Update(m_maps[value.nCategory].Increment(*value.pText, value.nHash));
+      m_bDirty = true;
+    }
+    nPending = 0;
+  };
   for (size_t i = 0; i < values.size(); ++i) {
     for (const CSharedString& text : values[i]) {
       if (text.IsEmpty()) continue;
-      // The list gets the map entry itself: the text first counted, the new count.
-      m_lists[i].Update(m_maps[i].Increment(text));
-      m_bDirty = true;
+      pending[nPending++] = {i, &text, m_maps[i].HashOf(text.View())};
+      if (nPending == kBatchSize) count();
     }
   }
+  count();
 }
 
 void CPlayDatabase::ClearAll() noexcept {

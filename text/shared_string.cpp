@@ -10,17 +10,18 @@ namespace tallix {
 static_assert(sizeof(char16_t) == 2);
 static_assert(alignof(char16_t) <= alignof(uint32_t));
 
-void CSharedString::Allocate(size_t length) {
+void CSharedString::Allocate(size_t length, CTextArena* pArena) {
   if (length > (UINT32_MAX - sizeof(Rep)) / sizeof(char16_t) - 1) throw std::bad_alloc();
-  void* pMemory = AllocateTextBlock(sizeof(Rep) + (length + 1) * sizeof(char16_t));
+  const size_t size = sizeof(Rep) + (length + 1) * sizeof(char16_t);
+  void* pMemory = pArena ? pArena->Allocate(size) : AllocateTextBlock(size);
   m_pRep = static_cast<Rep*>(pMemory);
   m_pRep->nRefs = 1;
   m_pRep->nLength = static_cast<uint32_t>(length);
   m_pRep->Units()[length] = 0;
 }
 
-char16_t* CSharedString::AllocateUnits(size_t length) {
-  Allocate(length);
+char16_t* CSharedString::AllocateUnits(size_t length, CTextArena* pArena) {
+  Allocate(length, pArena);
   return m_pRep->Units();
 }
 
@@ -51,8 +52,6 @@ CSharedString& CSharedString::operator=(CSharedString&& other) noexcept {
   }
   return *this;
 }
-
-CSharedString::~CSharedString() { Release(); }
 
 void CSharedString::Release() noexcept {
   if (m_pRep && --m_pRep->nRefs == 0) FreeTextBlock(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));

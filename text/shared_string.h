@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/text_pool.h"
+
 namespace tallix {
 
 class CSharedString {
@@ -23,7 +25,11 @@ class CSharedString {
   CSharedString(CSharedString&& other) noexcept;
   CSharedString& operator=(const CSharedString& other) noexcept;
   CSharedString& operator=(CSharedString&& other) noexcept;
-  ~CSharedString();
+  // Inline, so that a container of texts already let go frees no slower than
+  // its memory.
+  ~CSharedString() {
+    if (m_pRep) Release();
+  }
 
   size_t GetLength() const noexcept { return m_pRep ? m_pRep->nLength : 0; }
   bool IsEmpty() const noexcept { return GetLength() == 0; }
@@ -41,8 +47,28 @@ class CSharedString {
     return text;
   }
 
+  // The same with the buffer cut from `arena` (text_pool.h).
+  template <typename Fill>
+  static CSharedString Build(CTextArena& arena, size_t length, Fill&& fill) {
+    CSharedString text;
+    if (length != 0) fill(text.AllocateUnits(length, &arena));
+    return text;
+  }
+
   // A new text: this one followed by `suffix`.
   CSharedString Concat(std::u16string_view suffix) const;
+
+  // Lets go of the text, like assigning an empty one, but a buffer whose last
+  // reference goes joins `batch` to be freed with others, unwritten: a store
+  // that goes then only reads its texts.
+  void ReleaseInto(CTextBlockBatch& batch) noexcept {
+    if (m_pRep && m_pRep->nRefs == 1) {
+      batch.Add(m_pRep, sizeof(Rep) + (m_pRep->nLength + 1) * sizeof(char16_t));
+    } else if (m_pRep) {
+      --m_pRep->nRefs;
+    }
+    m_pRep = nullptr;
+  }
 
   // True when both share one buffer (used by tests of sharing).
   bool SharesBufferWith(const CSharedString& other) const noexcept { return m_pRep == other.m_pRep; }
@@ -63,8 +89,8 @@ class CSharedString {
   static constexpr char16_t kEmpty[1] = {0};
 
   // Gives this (empty) text a buffer of `length` units plus the NUL.
-  void Allocate(size_t length);
-  char16_t* AllocateUnits(size_t length);
+  void Allocate(size_t length, CTextArena* pArena = nullptr);
+  char16_t* AllocateUnits(size_t length, CTextArena* pArena = nullptr);
   void Release() noexcept;
 
   Rep* m_pRep = nullptr;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bench/stats/library_texts.h"
+#include "bench/win32/bench_clock.h"
+#include "bench/win32/whole_file.h"
 #include "stats/database_codec.h"
 #include "stats/database_file.h"
 #include "stats/key_folding.h"
@@ -26,23 +28,11 @@ using namespace tallix;
 constexpr uint32_t kValuesPerCategory[kCategoryCount] = {120000, 14000, 9000, 18000, 38000, 720, 210};
 constexpr int kRounds = 11;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::Now;
 
-// The best of several rounds: the machine's other work only ever adds time.
 template <typename Work>
 double BestSeconds(Work&& work) {
-  double best = work();
-  for (int round = 1; round < kRounds; ++round) best = std::min(best, work());
-  return best;
+  return bench::BestSeconds(kRounds, work);
 }
 
 std::unique_ptr<CPlayDatabase> HeavyUsersStore() {
@@ -89,16 +79,6 @@ size_t CommittedPrivateBytes() {
   return total;
 }
 
-std::vector<uint8_t> ReadWhole(const std::wstring& path) {
-  UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  std::vector<uint8_t> bytes(::GetFileSize(file.get(), nullptr));
-  DWORD dwRead = 0;
-  ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
-  bytes.resize(dwRead);
-  return bytes;
-}
-
 // The texts of every record of a database file, as the reader sees them.
 template <typename PerText>
 void ForEachRecordText(const std::vector<uint8_t>& bytes, PerText&& perText) {
@@ -136,7 +116,7 @@ int main() {
       return 1;
     }
   }
-  const std::vector<uint8_t> bytes = ReadWhole(path);
+  const std::vector<uint8_t> bytes = bench::ReadWholeFile(path.c_str());
   size_t records = 0, units = 0;
   ForEachRecordText(bytes, [&](int, uint32_t, const wchar_t*, uint32_t length, int32_t) {
     ++records;
@@ -172,8 +152,24 @@ int main() {
     });
     return Now() - start;
   });
-  std::printf("Load %.2f ms: %.2f x one-call read (%.2f ms), %.2f x read + hashing (%.2f ms)\n", load * 1e3,
-              load / read, read * 1e3, load / (read + hashing), (read + hashing) * 1e3);
+  // The floor of a load: one read of the whole file into memory never
+  // touched before, as the store's memory is, and one hash of every record.
+  const double freshRead = BestSeconds([&] {
+    const double start = Now();
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    void* pFresh = ::VirtualAlloc(nullptr, bytes.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD dwRead = 0;
+    ::ReadFile(file.get(), pFresh, static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
+    file.reset();
+    const double elapsed = Now() - start;
+    ::VirtualFree(pFresh, 0, MEM_RELEASE);
+    return elapsed;
+  });
+  std::printf("Load %.2f ms: %.2f x one read of the file into fresh memory + one hash of every record (%.2f + %.2f ms)\n",
+              load * 1e3, load / (freshRead + hashing), freshRead * 1e3, hashing * 1e3);
+  std::printf("  %.2f x a read into memory already touched + hashing (%.2f ms)\n", load / (read + hashing),
+              (read + hashing) * 1e3);
 
   // Save (temporary file, flush, replace) against one WriteFile and a flush.
   auto pDb = std::make_unique<CPlayDatabase>();
@@ -219,7 +215,8 @@ int main() {
   });
   std::printf("Load against read + hashing + first touch of the store's memory (%.2f ms): %.2f x\n",
               (read + hashing + touch) * 1e3, load / (read + hashing + touch));
-  std::printf("store memory: heap blocks %zu bytes = %.2f x file, committed %zu bytes = %.2f x file\n", heapStore,
+  std::printf("store memory: heap blocks %zu bytes = %.1f B a record = %.2f x file, committed %zu bytes = %.2f x file\n",
+              heapStore, static_cast<double>(heapStore) / static_cast<double>(records),
               static_cast<double>(heapStore) / static_cast<double>(bytes.size()), committedStore,
               static_cast<double>(committedStore) / static_cast<double>(bytes.size()));
   pLoaded.reset();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "stats/key_folding.h"
 
@@ -104,6 +106,69 @@ TEST(CountMap, KeepsEveryEntryThroughGrowthAndIteratesEachOnce) {
     ASSERT_NE(pEntry, nullptr);
     EXPECT_EQ(pEntry->nCount, count);
   }
+}
+
+std::vector<std::u16string> ManyKeys(int count) {
+  std::vector<std::u16string> keys;
+  for (int i = 0; i < count; ++i) {
+    std::u16string text = u"Track ";
+    for (int n = i; n > 0; n /= 10) text += static_cast<char16_t>(u'0' + n % 10);
+    keys.push_back(text);
+  }
+  return keys;
+}
+
+// Iteration follows the order in which values were first counted.
+TEST(CountMap, IteratesInTheOrderValuesWereFirstCounted) {
+  CountMap map;
+  const std::vector<std::u16string> keys = ManyKeys(3000);
+  for (const std::u16string& key : keys) map.Increment(CSharedString(key));
+  map.Increment(CSharedString(keys[5]));
+  map.SetEntry(CSharedString(keys[7]), 40);
+  size_t position = 0;
+  for (const CountedValue& entry : map) {
+    ASSERT_EQ(entry.strValue.View(), keys[position]);
+    EXPECT_EQ(entry.nCount, position == 5 ? 2 : position == 7 ? 40 : 1);
+    ++position;
+  }
+  EXPECT_EQ(position, keys.size());
+}
+
+// Fills `map` key by key, nothing reserved, and gives the longest run of
+// occupied slots seen on the way: a run that long is walked by every probe
+// that starts in it.
+size_t LongestRunWhileFilling(CountMap& map, const std::vector<CSharedString>& keys) {
+  size_t longest = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    map.Increment(keys[i]);
+    if (i % 1000 == 999) longest = std::max(longest, map.GetLongestRun());
+  }
+  return longest;
+}
+
+// A map that iterated in the order of its slots handed a map of the same
+// hash its keys sorted by home slot, which piled them into one run while that
+// map grew (tens of thousands of slots long here, against some hundreds for
+// keys in random order). Keys in another map's order, or sorted by another
+// seed's hash, must spread like random keys.
+TEST(CountMap, KeysInTheOrderOfAnotherMapOrHashSpreadOverTheSlots) {
+  constexpr uint32_t kSeed = 0x5eed;
+  std::vector<CSharedString> keys;
+  for (const std::u16string& key : ManyKeys(40000)) keys.emplace_back(key);
+  CountMap source(kSeed);
+  LongestRunWhileFilling(source, keys);
+  std::vector<CSharedString> inSourceOrder;
+  for (const CountedValue& entry : source) inSourceOrder.push_back(entry.strValue);
+  std::vector<CSharedString> bySeedHash = keys;
+  std::sort(bySeedHash.begin(), bySeedHash.end(), [&](const CSharedString& a, const CSharedString& b) {
+    return HashKey(a.View(), kSeed) < HashKey(b.View(), kSeed);
+  });
+
+  CountMap sameSeed(kSeed);
+  EXPECT_LT(LongestRunWhileFilling(sameSeed, inSourceOrder), 2000u);
+  CountMap ownSeed;
+  EXPECT_LT(LongestRunWhileFilling(ownSeed, bySeedHash), 2000u);
+  EXPECT_EQ(ownSeed.GetCount(), static_cast<int>(keys.size()));
 }
 
 TEST(CountMap, RemoveAllEmptiesTheMap) {

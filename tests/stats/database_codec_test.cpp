@@ -265,6 +265,51 @@ TEST(DatabaseReader, LoadingAddsToWhatTheStoreHolds) {
   EXPECT_EQ(ContentsOf(db).maps[2], Entries({{u"after", 2}, {u"before", 1}}));
 }
 
+// A file loaded, changed by a play and saved keeps its records where they
+// were, with their new counts, and the new values after them in the order
+// first counted.
+TEST(DatabaseOrder, LoadPlaySaveKeepsTheOldRecordsInTheirOrderWithTheNewOnesAfter) {
+  DatabaseBytes file;
+  file.Header(2).Section(0, 2, 3).Record(u"Kappa", 5).Record(u"Alpha", 3);
+  file.Record(u"Kappa", 5).Record(u"Zeta", 1).Record(u"Alpha", 3);
+  file.Section(1, 0, 2).Record(u"b", 2).Record(u"a", 1);
+  CPlayDatabase db;
+  ASSERT_TRUE(Load(db, file.Bytes()));
+  CategoryValues values;
+  values[0] = {CSharedString(u"Zeta"), CSharedString(u"New one")};
+  values[1] = {CSharedString(u"c"), CSharedString(u"A")};
+  db.RecordValues(values);
+
+  DatabaseBytes expected;
+  expected.Header(7).Section(0, 4, 4).Record(u"Kappa", 5).Record(u"Alpha", 3).Record(u"Zeta", 2).Record(u"New one", 1);
+  expected.Record(u"Kappa", 5).Record(u"Zeta", 2).Record(u"Alpha", 3).Record(u"New one", 1);
+  expected.Section(1, 2, 3).Record(u"a", 2).Record(u"c", 1).Record(u"b", 2).Record(u"a", 2).Record(u"c", 1);
+  for (uint8_t index = 2; index < 7; ++index) expected.Section(index, 0, 0);
+  EXPECT_EQ(Save(db), expected.Bytes());
+}
+
+// The same store saves the same bytes, and so does the store loaded from
+// them, however its maps grew on the way.
+TEST(DatabaseOrder, OneStoreAlwaysSavesTheSameBytes) {
+  CPlayDatabase db;
+  for (int i = 0; i < 3000; ++i) {
+    CategoryValues values;
+    for (size_t c = 0; c < values.size(); ++c) {
+      std::u16string text = u"value ";
+      for (int n = (i * 7919 + static_cast<int>(c)) % (1000 + 300 * static_cast<int>(c)); n > 0; n /= 10) {
+        text += static_cast<char16_t>(u'0' + n % 10);
+      }
+      values[c] = {CSharedString(text)};
+    }
+    db.RecordValues(values);
+  }
+  const std::vector<uint8_t> first = Save(db);
+  EXPECT_EQ(Save(db), first);
+  CPlayDatabase loaded;
+  ASSERT_TRUE(Load(loaded, first));
+  EXPECT_EQ(Save(loaded), first);
+}
+
 // A file of several sections, each record's end offset noted, so that every
 // cut can be checked against the records wholly before it.
 struct RecordAt {

@@ -79,5 +79,67 @@ TEST(TextPool, EveryLengthOfTextRoundTrips) {
   }
 }
 
+// An arena cuts its blocks one after another; its blocks outlive it, stay
+// intact whatever is freed around them, and their chunks go back once the
+// last block of each is freed, in any order.
+TEST(TextArena, BlocksFollowOneAnotherOutliveTheArenaAndTheirChunksGoBack) {
+  const size_t chunksBefore = GetTextPoolChunkCount();
+  std::mt19937 random(11);
+  std::vector<Block> blocks;
+  {
+    CTextArena arena;
+    for (int i = 0; i < 20000; ++i) {
+      const size_t size = 10 + random() % 519;
+      Block block{static_cast<unsigned char*>(arena.Allocate(size)), size, static_cast<unsigned char>(random())};
+      std::memset(block.p, block.fill, size);
+      if (!blocks.empty() && block.p > blocks.back().p) {
+        ASSERT_GE(block.p, blocks.back().p + blocks.back().size);
+      }
+      blocks.push_back(block);
+    }
+    // Freed while the arena still cuts from their chunks.
+    for (int i = 0; i < 3000; ++i) FreeTextBlock(blocks[static_cast<size_t>(i)].p, blocks[static_cast<size_t>(i)].size);
+    blocks.erase(blocks.begin(), blocks.begin() + 3000);
+    ExpectIntact(blocks);
+  }
+  ExpectIntact(blocks);
+  std::shuffle(blocks.begin(), blocks.end(), random);
+  for (size_t i = 0; i < blocks.size() / 2; ++i) FreeTextBlock(blocks[i].p, blocks[i].size);
+  blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(blocks.size() / 2));
+  ExpectIntact(blocks);
+  for (const Block& block : blocks) FreeTextBlock(block.p, block.size);
+  EXPECT_EQ(GetTextPoolChunkCount(), chunksBefore);
+}
+
+TEST(TextArena, AnArenaWhoseBlocksAreAllFreedGivesItsChunkBackWhenItEnds) {
+  const size_t chunksBefore = GetTextPoolChunkCount();
+  {
+    CTextArena arena;
+    void* pBlock = arena.Allocate(40);
+    FreeTextBlock(pBlock, 40);
+    EXPECT_EQ(GetTextPoolChunkCount(), chunksBefore + 1);
+    // Larger than any stored text: from the heap, like AllocateTextBlock.
+    void* pLarge = arena.Allocate(4000);
+    FreeTextBlock(pLarge, 4000);
+  }
+  EXPECT_EQ(GetTextPoolChunkCount(), chunksBefore);
+}
+
+TEST(TextArena, TextsBuiltInAnArenaAreLikeAnyOther) {
+  std::vector<CSharedString> texts;
+  {
+    CTextArena arena;
+    for (size_t length = 0; length <= 300; ++length) {
+      texts.push_back(CSharedString::Build(arena, length, [&](char16_t* pUnits) {
+        for (size_t i = 0; i < length; ++i) pUnits[i] = static_cast<char16_t>(u'a' + length % 26);
+      }));
+    }
+  }
+  for (size_t length = 0; length <= 300; ++length) {
+    EXPECT_EQ(texts[length].View(), std::u16string(length, static_cast<char16_t>(u'a' + length % 26)));
+    EXPECT_EQ(texts[length].GetData()[length], u'\0');
+  }
+}
+
 }  // namespace
 }  // namespace tallix
