@@ -64,25 +64,14 @@ void ForEachImport(HMODULE hModule, Visit&& visit) {
   }
 }
 
-// The posix thread model's threading library, linked in statically, is the
-// one part of the module that suspends other threads.
-bool CarriesWinpthread(HMODULE hModule) {
-  bool bFound = false;
-  ForEachImport(hModule, [&](const char*, const char* pszName, IMAGE_THUNK_DATA*) {
-    if (std::strcmp(pszName, "SetThreadContext") == 0) bFound = true;
-  });
-  return bFound;
-}
-
-// Points the module's imports of msvcrt's malloc, and of calloc and realloc
-// unless `bMallocOnly`, at the failing ones, and back when it goes.
+// Points the module's imports of msvcrt's malloc, calloc and realloc at the
+// failing ones, and back when it goes.
 class CAllocationFailures {
  public:
-  CAllocationFailures(HMODULE hModule, bool bMallocOnly) {
+  explicit CAllocationFailures(HMODULE hModule) {
     ForEachImport(hModule, [&](const char* pszDll, const char* pszName, IMAGE_THUNK_DATA* pSlot) {
       if (::lstrcmpiA(pszDll, "msvcrt.dll") != 0) return;
       if (std::strcmp(pszName, "malloc") == 0) Patch(pSlot, &FailingMalloc, g_pfnMalloc);
-      if (bMallocOnly) return;
       if (std::strcmp(pszName, "calloc") == 0) Patch(pSlot, &FailingCalloc, g_pfnCalloc);
       if (std::strcmp(pszName, "realloc") == 0) Patch(pSlot, &FailingRealloc, g_pfnRealloc);
     });
@@ -138,10 +127,7 @@ TEST(ForeignRuntimeTest, EachFailedAllocationOfACreationGivesOutOfMemoryOrIsCont
     CComPtr<IClassFactory> spFactory;
     ASSERT_EQ(server.pfnGetClassObject(CLSID_TallixServer, IID_IClassFactory, reinterpret_cast<void**>(&spFactory)),
               S_OK);
-    // winpthread allocates its once-objects with calloc and uses them
-    // unchecked; while the module carries it, only malloc, which the C++
-    // runtime allocates through, can fail.
-    CAllocationFailures failures(server.Handle(), CarriesWinpthread(server.Handle()));
+    CAllocationFailures failures(server.Handle());
     ASSERT_TRUE(failures.IsInstalled()) << "the DLL imports no malloc from msvcrt.dll";
 
     long n = 0;
