@@ -4,10 +4,10 @@
 # the setup programs it needs from the shipping folders, then goes through an
 # installation's life: a failed registration, a first install, both players
 # counting with the installed plug-in, an install while the plug-in lives, an
-# uninstall, an upgrade over an earlier build, and an uninstall with /PURGE.
-# Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe
+# install while a file is in use, an uninstall, an upgrade over an earlier build, and an uninstall with /PURGE.
+# Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
 set -uo pipefail
-arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5
+arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
@@ -28,6 +28,7 @@ plugin_key="HKLM\\SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins\\$clsid"
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 uninstall_key="$uninstall_root\\Tallix"
 exit_plugin_live=3
+exit_file=4
 exit_registration=5
 
 version=$(sed -n 's/^#define TALLIX_VERSION_\(MAJOR\|MINOR\|PATCH\|BUILD\) \([0-9]*\)$/\2/p' \
@@ -274,6 +275,35 @@ test_install_while_plugin_lives() {
   [ "$before" = "$after" ] || fail $'the setup changed the installation while the plug-in lived:\n'"$(diff <(echo "$before") <(echo "$after"))"
 }
 
+test_install_while_a_file_is_in_use() {
+  step "an install over a DLL that a process holds without a plug-in object"
+  # The DLL of the holder's bitness: on 64-bit Windows the last file the setup
+  # writes, so that the 32-bit folder has been written over by then.
+  local held="$dir32/TallixServer.dll"
+  [ -z "$dir64" ] || held="$dir64/TallixServer.dll"
+  local before after
+  before=$(installed_state)
+  rm -f "$work/hold-in" "$work/hold-out"
+  mkfifo "$work/hold-in"
+  timeout 120 wine "$holder" "$(winepath -w "$held")" <"$work/hold-in" >"$work/hold-out" &
+  local holder_pid=$! hold_fd i
+  exec {hold_fd}>"$work/hold-in"
+  for ((i = 0; i < 300; i++)); do
+    grep -q held "$work/hold-out" 2>/dev/null && break
+    sleep 0.1
+  done
+  if grep -q held "$work/hold-out"; then
+    run_setup "$earlier_setup" /S
+    expect_eq "exit code of the setup while $held is in use" "$status" "$exit_file"
+  else
+    fail "the holder did not load $held"
+  fi
+  exec {hold_fd}>&-
+  wait "$holder_pid"
+  after=$(installed_state)
+  [ "$before" = "$after" ] || fail $'the failed setup left the installation changed:\n'"$(diff <(echo "$before") <(echo "$after"))"
+}
+
 test_uninstall_keeps_database() {
   step "a silent uninstall keeps the database file"
   local before
@@ -311,6 +341,7 @@ main() {
   test_silent_install
   test_players_count_with_installed_plugin
   test_install_while_plugin_lives
+  test_install_while_a_file_is_in_use
   test_uninstall_keeps_database
   test_upgrade_over_earlier_build
   test_uninstall_with_purge
