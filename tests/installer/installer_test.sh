@@ -3,8 +3,9 @@
 # Windows with WoW64 (WINEARCH=win64) or a 32-bit Windows (win32). It builds
 # the setup programs it needs from the shipping folders, then goes through an
 # installation's life: a failed registration, a first install, both players
-# counting with the installed plug-in, an install while the plug-in lives, an
-# install while a file is in use, an uninstall, an upgrade over an earlier build, and an uninstall with /PURGE.
+# counting with the installed plug-in, a setup and an uninstaller while the
+# plug-in lives, a setup while a DLL is in use, an uninstall, an upgrade over
+# an earlier build, and an uninstall with /PURGE.
 # Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
 set -uo pipefail
 arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6
@@ -263,16 +264,24 @@ test_players_count_with_installed_plugin() {
   [ -s "$database" ] || fail "no database file $database after the plays"
 }
 
-test_install_while_plugin_lives() {
-  step "an install while a plug-in object lives"
-  local before after output
+# run_while_plugin_lives WHAT COMMAND: the simulator runs COMMAND as its client
+# while it holds the plug-in; COMMAND must end with the live plug-in's code
+# and change nothing.
+run_while_plugin_lives() {
+  local what=$1 command=$2 before after output
   before=$(installed_state)
-  # The simulator runs the setup as its client while it holds the plug-in.
-  output=$(timeout 120 wine "$shipped32/tallix-playsim.exe" --client "\"$(winepath -w "$earlier_setup")\" /S" 2>&1)
+  output=$(timeout 120 wine "$shipped32/tallix-playsim.exe" --client "$command" 2>&1)
   grep -q "the client ended with status $exit_plugin_live\$" <<<"$(tr -d '\r' <<<"$output")" ||
-    fail "the setup did not end with $exit_plugin_live while the plug-in lived: $output"
+    fail "the $what did not end with $exit_plugin_live while the plug-in lived: $output"
   after=$(installed_state)
-  [ "$before" = "$after" ] || fail $'the setup changed the installation while the plug-in lived:\n'"$(diff <(echo "$before") <(echo "$after"))"
+  [ "$before" = "$after" ] || fail "the $what changed the installation while the plug-in lived:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+}
+
+test_setup_and_uninstaller_while_plugin_lives() {
+  step "an install and an uninstall while a plug-in object lives"
+  run_while_plugin_lives setup "\"$(winepath -w "$earlier_setup")\" /S"
+  # Run in place (_?=), the uninstaller itself gives the exit code.
+  run_while_plugin_lives uninstaller "\"$win_dir32\\uninstall.exe\" /S _?=$win_dir32"
 }
 
 test_install_while_a_file_is_in_use() {
@@ -340,7 +349,7 @@ main() {
   test_failed_registration_leaves_nothing
   test_silent_install
   test_players_count_with_installed_plugin
-  test_install_while_plugin_lives
+  test_setup_and_uninstaller_while_plugin_lives
   test_install_while_a_file_is_in_use
   test_uninstall_keeps_database
   test_upgrade_over_earlier_build
