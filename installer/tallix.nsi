@@ -86,15 +86,17 @@ Var Earlier64
 ; Windows.
 !macro Regsvr32 BITS OPTIONS DLL
   StrCpy $R0 ""
-  ${If} ${BITS} == 64
+  !if ${BITS} == 64
     ${DisableX64FSRedirection}
     ExecWait '"$WINDIR\System32\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
     ${EnableX64FSRedirection}
-  ${ElseIf} ${RunningX64}
-    ExecWait '"$WINDIR\SysWOW64\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
-  ${Else}
-    ExecWait '"$SYSDIR\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
-  ${EndIf}
+  !else
+    ${If} ${RunningX64}
+      ExecWait '"$WINDIR\SysWOW64\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
+    ${Else}
+      ExecWait '"$SYSDIR\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
+    ${EndIf}
+  !endif
 !macroend
 
 ; Both sides need these before they change anything.
@@ -218,7 +220,7 @@ Function FailAndUndo
   SetOutPath "$TEMP"
   RMDir "$INSTDIR"
   SetErrorLevel $R9
-  Abort "$(^Name) failed; nothing was left changed."
+  Abort "$(^Name) failed and has undone what it did."
 FunctionEnd
 
 ; Registers one installed DLL, or undoes the setup.

@@ -107,9 +107,11 @@ build_installers() {
 
 make_prefix() {
   step "creating a fresh $arch prefix"
+  # A run that was stopped may have left this prefix's server behind.
+  wineserver -k 2>/dev/null
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  timeout 120 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w || fail "wineboot did not finish"
   appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
   database=$appdata/Tallix/TallixDB.dat
