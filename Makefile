@@ -4,6 +4,7 @@
 #   build/win32, build/win64            what ships: the DLL and the tools
 #   build/win32-test, build/win64-test  the Windows tests, run on what ships
 #   build/native                        the core under sanitizers, fuzzers
+#   build/dist                          the Windows installer
 #   build/bench                         the native benchmarks
 BUILD   := build
 W32     := $(BUILD)/win32
@@ -12,6 +13,7 @@ T32     := $(BUILD)/win32-test
 T64     := $(BUILD)/win64-test
 NATIVE  := $(BUILD)/native
 BENCHB  := $(BUILD)/bench
+DIST    := $(BUILD)/dist
 JOBS    ?= $(shell nproc)
 CTEST_J ?= $(JOBS)
 
@@ -26,7 +28,7 @@ XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
-        fuzz bench demo clean
+        fuzz bench demo installer clean
 
 all: win32 win64
 
@@ -41,7 +43,8 @@ win64: deps
 	@$(call configure,$(W64),$(XCOMPILE64) -DTALLIX_THREAD_MODEL=win32)
 	@cmake --build $(W64) -j$(JOBS)
 
-win32-test: win32
+# The installer tests build a setup program, which carries both DLLs.
+win32-test: win32 win64
 	@$(call configure,$(T32),$(XCOMPILE32) -DTALLIX_THREAD_MODEL=posix -DTALLIX_BENCH=ON \
 	  -DTALLIX_SHIPPED_DIR=$(abspath $(W32)))
 	@cmake --build $(T32) -j$(JOBS)
@@ -77,6 +80,10 @@ bench: deps win32-test win64-test
 
 demo: all
 	scripts/demo $(W32) $(W64)
+
+# build/dist/tallix-setup-<version>.exe, with NSIS, from both shipping folders.
+installer: all
+	@installer/build-installer $(W32) $(W64) $(DIST)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,392 @@
+; The Windows installer: one 32-bit setup program for both players.
+;
+; It puts the 32-bit plug-in, the tools and the README into the 32-bit program
+; folder ($PROGRAMFILES32\Tallix) and, on 64-bit Windows only, the 64-bit
+; plug-in into $PROGRAMFILES64\Tallix. Each DLL registers itself with the
+; regsvr32 of its own bitness, so that its own registration writes the keys of
+; its registry view and tells a running player. A failed step undoes what the
+; setup did before it; an earlier installation comes back as it was.
+;
+; Built by installer/build-installer, which passes:
+;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
+;   README                the README as Windows text
+;   OUTDIR                where tallix-setup-<version>.exe goes
+;   VERSION (optional)    a.b.c.d instead of the version of module/version.h
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!include LogicLib.nsh
+!include x64.nsh
+!include FileFunc.nsh
+!include Sections.nsh
+!include MUI2.nsh
+
+; The version of the DLL's own version block, unless the build gives another.
+!ifndef VERSION
+  !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_MAJOR " VERSION_MAJOR
+  !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_MINOR " VERSION_MINOR
+  !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_PATCH " VERSION_PATCH
+  !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_BUILD " VERSION_BUILD
+  !define VERSION "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.${VERSION_BUILD}"
+!endif
+!searchparse /file "${__FILEDIR__}/../module/resource_ids.h" '#define TALLIX_WEB_ADDRESS "' WEB_ADDRESS '"'
+
+!define PRODUCT "Tallix"
+!define PUBLISHER "Tallix"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tallix"
+!define UNINSTALLER "uninstall.exe"
+
+; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
+!define EXIT_PLUGIN_LIVE 3
+!define EXIT_FILE 4
+!define EXIT_REGISTRATION 5
+!define EXIT_NOT_ADMIN 6
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTDIR}/tallix-setup-${VERSION}.exe"
+InstallDir "$PROGRAMFILES32\Tallix"
+BrandingText "${PRODUCT} ${VERSION} - published by ${PUBLISHER}"
+ShowInstDetails show
+ShowUninstDetails show
+
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your play counts stay in your application-data folder unless you tick the box below."
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) ${PUBLISHER}"
+
+Var Dir64          ; the 64-bit folder, on 64-bit Windows only
+Var Registered32   ; 1 once this setup has registered the 32-bit DLL
+Var Registered64
+Var Earlier32      ; 1 when an earlier installation's 32-bit folder was kept aside
+Var Earlier64
+
+; Leaves regsvr32's exit code in $R0, or "" when it did not start. The 64-bit
+; one is System32's, reached with the file-system redirection of this 32-bit
+; process turned off; the 32-bit one is SysWOW64's there, System32's on 32-bit
+; Windows.
+!macro Regsvr32 BITS OPTIONS DLL
+  StrCpy $R0 ""
+  !if ${BITS} == 64
+    ${DisableX64FSRedirection}
+    ExecWait '"$WINDIR\System32\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
+    ${EnableX64FSRedirection}
+  !else
+    ${If} ${RunningX64}
+      ExecWait '"$WINDIR\SysWOW64\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
+    ${Else}
+      ExecWait '"$SYSDIR\regsvr32.exe" /s ${OPTIONS} "${DLL}"' $R0
+    ${EndIf}
+  !endif
+!macroend
+
+; Both sides need these before they change anything.
+!macro SharedChecks UN
+  ; A live plug-in object holds the server mutex for its whole life, and its
+  ; player holds the DLL. A mutex that exists but may not be opened is live too.
+  Function ${UN}WaitForClosedPlayer
+    ${Do}
+      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "TALLIX_SERVER_MUTEX") p .r0 ?e'
+      Pop $1
+      ${If} $0 != 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+      ${ElseIf} $1 != 5
+        ${ExitDo}
+      ${EndIf}
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The Tallix plug-in is running: a player has it loaded.$\r$\n$\r$\nClose Windows Media Player, then click Retry. Cancel ends $(^Name) without changing anything." /SD IDCANCEL IDRETRY`
+        SetErrorLevel ${EXIT_PLUGIN_LIVE}
+        Quit
+      ${EndIf}
+    ${Loop}
+  FunctionEnd
+
+  Function ${UN}RequireAdministrator
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 != "admin"
+      MessageBox MB_OK|MB_ICONSTOP "$(^Name) needs administrator rights: it writes to the program folders and registers the plug-in for every user." /SD IDOK
+      SetErrorLevel ${EXIT_NOT_ADMIN}
+      Quit
+    ${EndIf}
+  FunctionEnd
+
+  Function ${UN}FindFolders
+    StrCpy $Dir64 ""
+    ${If} ${RunningX64}
+      SetRegView 64
+      StrCpy $Dir64 "$PROGRAMFILES64\Tallix"
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro SharedChecks ""
+!insertmacro SharedChecks "un."
+
+Function .onInit
+  Call RequireAdministrator
+  Call FindFolders
+  StrCpy $INSTDIR "$PROGRAMFILES32\Tallix"
+  Call WaitForClosedPlayer
+FunctionEnd
+
+; ---- Installing -------------------------------------------------------------
+
+; Extracts one file into $OUTDIR. A file that cannot be replaced (a program
+; holds it) is never left for a reboot: the user closes the program and
+; retries, or the setup is undone.
+!macro PutFile SOURCE NAME
+  SetOverwrite try
+  ${Do}
+    ClearErrors
+    File "/oname=${NAME}" "${SOURCE}"
+    ${IfNot} ${Errors}
+      ${ExitDo}
+    ${EndIf}
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$OUTDIR\${NAME} cannot be replaced: a program is using it.$\r$\n$\r$\nClose the player and tallix-top, then click Retry. Cancel undoes $(^Name)." /SD IDCANCEL IDRETRY`
+      Push ${EXIT_FILE}
+      Call FailAndUndo
+    ${EndIf}
+  ${Loop}
+!macroend
+
+; Keeps a copy of an earlier installation's folder, to bring it back if this
+; setup fails.
+!macro KeepEarlier FOLDER COPY FLAG
+  StrCpy ${FLAG} ""
+  ${If} ${FileExists} "${FOLDER}\*.*"
+    CreateDirectory "${COPY}"
+    ClearErrors
+    CopyFiles /SILENT "${FOLDER}\*.*" "${COPY}"
+    ${If} ${Errors}
+      MessageBox MB_OK|MB_ICONSTOP "$(^Name) could not keep a copy of the earlier installation in ${FOLDER}; nothing was changed." /SD IDOK
+      SetErrorLevel ${EXIT_FILE}
+      Abort
+    ${EndIf}
+    StrCpy ${FLAG} 1
+  ${EndIf}
+!macroend
+
+!macro RemovePutFiles32
+  Delete "$INSTDIR\TallixServer.dll"
+  Delete "$INSTDIR\tallix-top.exe"
+  Delete "$INSTDIR\tallix-db.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\${UNINSTALLER}"
+!macroend
+
+; Undoes this setup: its registrations, its files, its folders; an earlier
+; installation is copied back and registered again. Then ends the setup with
+; the exit code on the stack.
+Function FailAndUndo
+  Pop $R9
+  DetailPrint "Undoing the setup..."
+  ${If} $Registered64 == 1
+    !insertmacro Regsvr32 64 "/u" "$Dir64\TallixServer.dll"
+  ${EndIf}
+  ${If} $Registered32 == 1
+    !insertmacro Regsvr32 32 "/u" "$INSTDIR\TallixServer.dll"
+  ${EndIf}
+  ${If} $Dir64 != ""
+    Delete "$Dir64\TallixServer.dll"
+    ${If} $Earlier64 == 1
+      CopyFiles /SILENT "$PLUGINSDIR\earlier64\*.*" "$Dir64"
+      !insertmacro Regsvr32 64 "" "$Dir64\TallixServer.dll"
+    ${EndIf}
+    RMDir "$Dir64"
+  ${EndIf}
+  !insertmacro RemovePutFiles32
+  ${If} $Earlier32 == 1
+    CopyFiles /SILENT "$PLUGINSDIR\earlier32\*.*" "$INSTDIR"
+    !insertmacro Regsvr32 32 "" "$INSTDIR\TallixServer.dll"
+  ${EndIf}
+  SetOutPath "$TEMP"
+  RMDir "$INSTDIR"
+  SetErrorLevel $R9
+  Abort "$(^Name) failed and has undone what it did."
+FunctionEnd
+
+; Registers one installed DLL, or undoes the setup.
+!macro RegisterInstalled BITS DLL FLAG
+  DetailPrint "Registering ${DLL}"
+  !insertmacro Regsvr32 ${BITS} "" "${DLL}"
+  ${If} $R0 != 0
+    MessageBox MB_OK|MB_ICONSTOP "The ${BITS}-bit plug-in ${DLL} could not be registered (regsvr32 ended with $R0)." /SD IDOK
+    Push ${EXIT_REGISTRATION}
+    Call FailAndUndo
+  ${EndIf}
+  StrCpy ${FLAG} 1
+!macroend
+
+Section "Tallix" SecMain
+  SectionIn RO
+  ; The player may have been started while the welcome page was shown.
+  Call WaitForClosedPlayer
+  InitPluginsDir
+  !insertmacro KeepEarlier "$INSTDIR" "$PLUGINSDIR\earlier32" $Earlier32
+  ${If} $Dir64 != ""
+    !insertmacro KeepEarlier "$Dir64" "$PLUGINSDIR\earlier64" $Earlier64
+  ${EndIf}
+
+  SetOutPath "$INSTDIR"
+  !insertmacro PutFile "${SHIPPED32}/TallixServer.dll" "TallixServer.dll"
+  !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
+  ; The database tool ships once it is built beside tallix-top.
+  !if /FileExists "${SHIPPED32}/tallix-db.exe"
+    !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
+  !endif
+  !insertmacro PutFile "${README}" "README.txt"
+  ${If} $Dir64 != ""
+    SetOutPath "$Dir64"
+    !insertmacro PutFile "${SHIPPED64}/TallixServer.dll" "TallixServer.dll"
+  ${EndIf}
+  SetOutPath "$INSTDIR"
+
+  !insertmacro RegisterInstalled 32 "$INSTDIR\TallixServer.dll" $Registered32
+  ${If} $Dir64 != ""
+    !insertmacro RegisterInstalled 64 "$Dir64\TallixServer.dll" $Registered64
+  ${EndIf}
+
+  ClearErrors
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${UNINSTALLER} could not be written." /SD IDOK
+    Push ${EXIT_FILE}
+    Call FailAndUndo
+  ${EndIf}
+
+  ; One entry, in the 64-bit view on 64-bit Windows: an upgrade rewrites it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ${If} $Dir64 != ""
+    ${GetSize} "$Dir64" "/S=0K" $3 $1 $2
+    IntOp $0 $0 + $3
+  ${EndIf}
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEB_ADDRESS}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${UNINSTALLER},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; ---- Uninstalling -----------------------------------------------------------
+
+Var Unregistered32 ; 1 once this run has removed the 32-bit registration
+Var Unregistered64
+Var Remaining      ; the files that could not be deleted
+
+; Registers again what this run unregistered, so that a failed removal leaves
+; a working installation.
+Function un.RegisterAgain
+  ${If} $Unregistered64 == 1
+  ${AndIf} ${FileExists} "$Dir64\TallixServer.dll"
+    !insertmacro Regsvr32 64 "" "$Dir64\TallixServer.dll"
+  ${EndIf}
+  ${If} $Unregistered32 == 1
+  ${AndIf} ${FileExists} "$INSTDIR\TallixServer.dll"
+    !insertmacro Regsvr32 32 "" "$INSTDIR\TallixServer.dll"
+  ${EndIf}
+FunctionEnd
+
+!macro UnregisterInstalled BITS DLL FLAG
+  ${If} ${FileExists} "${DLL}"
+    DetailPrint "Removing the registration of ${DLL}"
+    !insertmacro Regsvr32 ${BITS} "/u" "${DLL}"
+    ${If} $R0 != 0
+      Call un.RegisterAgain
+      MessageBox MB_OK|MB_ICONSTOP "The registration of the ${BITS}-bit plug-in ${DLL} could not be removed (regsvr32 ended with $R0). Nothing was removed." /SD IDOK
+      SetErrorLevel ${EXIT_REGISTRATION}
+      Abort
+    ${EndIf}
+    StrCpy ${FLAG} 1
+  ${EndIf}
+!macroend
+
+; Deletes a file; one that cannot be deleted is listed, never left for a reboot.
+!macro DeleteChecked FILE
+  ClearErrors
+  Delete "${FILE}"
+  ${If} ${Errors}
+    StrCpy $Remaining "$Remaining$\r$\n${FILE}"
+  ${EndIf}
+!macroend
+
+Section "un.Tallix (the plug-in and its tools)" SecUnMain
+  SectionIn RO
+  Call un.WaitForClosedPlayer
+  !insertmacro UnregisterInstalled 64 "$Dir64\TallixServer.dll" $Unregistered64
+  !insertmacro UnregisterInstalled 32 "$INSTDIR\TallixServer.dll" $Unregistered32
+
+  StrCpy $Remaining ""
+  ${If} $Dir64 != ""
+    !insertmacro DeleteChecked "$Dir64\TallixServer.dll"
+    RMDir "$Dir64"
+  ${EndIf}
+  !insertmacro DeleteChecked "$INSTDIR\TallixServer.dll"
+  !insertmacro DeleteChecked "$INSTDIR\tallix-top.exe"
+  !insertmacro DeleteChecked "$INSTDIR\tallix-db.exe"
+  !insertmacro DeleteChecked "$INSTDIR\README.txt"
+  ${If} $Remaining != ""
+    ; The uninstaller and its entry stay, to be run again.
+    Call un.RegisterAgain
+    MessageBox MB_OK|MB_ICONSTOP "These files are in use and were not removed:$Remaining$\r$\n$\r$\nClose the programs that use them and run the uninstaller again." /SD IDOK
+    SetErrorLevel ${EXIT_FILE}
+    Abort
+  ${EndIf}
+  ; Run in place (_?=), the uninstaller cannot delete itself.
+  ${If} $EXEPATH != "$INSTDIR\${UNINSTALLER}"
+    Delete "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  SetOutPath "$TEMP"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
+
+; The counts are the user's data: deleted only when asked for.
+Section /o "un.Delete my play counts (%APPDATA%\Tallix)" SecUnPurge
+  SetShellVarContext current
+  StrCpy $Remaining ""
+  !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat"
+  !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat.tmp"
+  RMDir "$APPDATA\Tallix"
+  ${If} $Remaining != ""
+    MessageBox MB_OK|MB_ICONSTOP "Your play counts could not be deleted:$Remaining" /SD IDOK
+    SetErrorLevel ${EXIT_FILE}
+    Abort
+  ${EndIf}
+SectionEnd
+
+Function un.onInit
+  Call un.RequireAdministrator
+  Call un.FindFolders
+  ; /PURGE on the command line ticks the box, for silent removal.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/PURGE" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SecUnPurge}
+  ${EndIf}
+  Call un.WaitForClosedPlayer
+FunctionEnd

@@ -1,0 +1,367 @@
+#!/usr/bin/env bash
+# The installer, run silently in a fresh Wine prefix of its own: a 64-bit
+# Windows with WoW64 (WINEARCH=win64) or a 32-bit Windows (win32). It builds
+# the setup programs it needs from the shipping folders, then goes through an
+# installation's life: a failed registration, a first install, both players
+# counting with the installed plug-in, a setup and an uninstaller while the
+# plug-in lives, a setup while a DLL is in use, an uninstall, an upgrade over
+# an earlier build, and an uninstall with /PURGE.
+# Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
+set -uo pipefail
+arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
+# No Mono or Gecko installers in a prefix that needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+expect_eq() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+step() { echo "== $*"; }
+
+clsid='{56D702B4-8EFD-4FA1-BFDB-22AE2C283AF3}'
+class_key="HKCR\\CLSID\\$clsid"
+plugin_key="HKLM\\SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins\\$clsid"
+uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_key="$uninstall_root\\Tallix"
+exit_plugin_live=3
+exit_file=4
+exit_registration=5
+
+version=$(sed -n 's/^#define TALLIX_VERSION_\(MAJOR\|MINOR\|PATCH\|BUILD\) \([0-9]*\)$/\2/p' \
+  "$source_dir/module/version.h" | paste -sd.)
+earlier_version=0.9.0.0
+drive_c=$WINEPREFIX/drive_c
+if [ "$arch" = win64 ]; then
+  dir32="$drive_c/Program Files (x86)/Tallix" win_dir32='C:\Program Files (x86)\Tallix'
+  dir64="$drive_c/Program Files/Tallix" win_dir64='C:\Program Files\Tallix'
+  views=(32 64) arp_view=(/reg:64)
+else
+  dir32="$drive_c/Program Files/Tallix" win_dir32='C:\Program Files\Tallix'
+  dir64="" win_dir64=""
+  views=(native) arp_view=()
+fi
+
+# ---- Helpers ----------------------------------------------------------------
+
+# wine_reg VIEW ARGS...: reg.exe in one registry view (native: the only one).
+wine_reg() {
+  local view=$1
+  shift
+  if [ "$view" = native ]; then wine reg "$@"; else wine reg "$@" "/reg:$view"; fi
+}
+
+# reg_value VIEW KEY VALUE|"": a value's data, empty when missing ("" is the default value).
+reg_value() {
+  local name=(/v "$3")
+  [ -n "$3" ] || name=(/ve)
+  wine_reg "$1" query "$2" "${name[@]}" 2>/dev/null | tr -d '\r' |
+    sed -n 's/^    .*    REG_[A-Z_]*    \(.*\)$/\1/p'
+}
+
+key_exists() { wine_reg "$1" query "$2" >/dev/null 2>&1; }
+
+# The payload of a setup program: a copy of the shipping files, which a test may spoil.
+stage_payload() {
+  local dir=$1 bits
+  for bits in 32 64; do
+    local from=$shipped32
+    [ $bits = 32 ] || from=$shipped64
+    mkdir -p "$dir/$bits"
+    cp "$from/TallixServer.dll" "$dir/$bits/"
+    [ $bits = 64 ] && continue
+    cp "$from/tallix-top.exe" "$dir/$bits/"
+    [ ! -f "$from/tallix-db.exe" ] || cp "$from/tallix-db.exe" "$dir/$bits/"
+  done
+}
+
+build_installers() {
+  step "building the setup programs"
+  rm -rf "$work/dist" "$work/earlier" "$work/broken"
+  "$source_dir/installer/build-installer" "$shipped32" "$shipped64" "$work/dist" >/dev/null || return 1
+  setup=$work/dist/tallix-setup-$version.exe
+  [ -f "$setup" ] || { fail "no $setup"; return 1; }
+
+  # An earlier release, told apart by its version and by its files' bytes.
+  stage_payload "$work/earlier/payload"
+  local file
+  for file in "$work"/earlier/payload/*/*; do printf 'earlier build' >>"$file"; done
+  "$source_dir/installer/build-installer" "$work/earlier/payload/32" "$work/earlier/payload/64" "$work/earlier" \
+    "$earlier_version" >/dev/null || return 1
+  earlier_setup=$work/earlier/tallix-setup-$earlier_version.exe
+
+  # A build whose last DLL to register is no DLL: registration fails after the
+  # first one (on 64-bit Windows) has succeeded.
+  stage_payload "$work/broken/payload"
+  local spoiled=32
+  [ "$arch" = win32 ] || spoiled=64
+  echo "not a module" >"$work/broken/payload/$spoiled/TallixServer.dll"
+  "$source_dir/installer/build-installer" "$work/broken/payload/32" "$work/broken/payload/64" "$work/broken" \
+    >/dev/null || return 1
+  broken_setup=$work/broken/tallix-setup-$version.exe
+}
+
+make_prefix() {
+  step "creating a fresh $arch prefix"
+  # A run that was stopped may have left this prefix's server behind.
+  wineserver -k 2>/dev/null
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  timeout 120 wineboot -i >/dev/null 2>&1
+  timeout 120 wineserver -w || fail "wineboot did not finish"
+  appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
+  database=$appdata/Tallix/TallixDB.dat
+}
+
+# run_setup PROGRAM ARGS...: its exit code in $status.
+run_setup() {
+  local program=$1
+  shift
+  timeout 120 wine "$program" "$@"
+  status=$?
+}
+
+# The uninstaller copies itself to the temporary folder, starts the copy and
+# returns at once: wait, bounded, for the copy and every process it started.
+run_uninstaller() {
+  [ -f "$dir32/uninstall.exe" ] || { fail "no uninstaller in $dir32"; return 1; }
+  timeout 60 wine "$dir32/uninstall.exe" "$@" || fail "the uninstaller ended with $?"
+  timeout 120 wineserver -w || fail "the uninstaller's copy still ran after 120 s"
+}
+
+# Every view's class and plug-in keys name the installed DLL of its bitness.
+check_registration() {
+  local view dll
+  for view in "${views[@]}"; do
+    dll="$win_dir32\\TallixServer.dll"
+    [ "$view" != 64 ] || dll="$win_dir64\\TallixServer.dll"
+    expect_eq "view $view: InprocServer32" "$(reg_value "$view" "$class_key\\InprocServer32" "")" "$dll"
+    expect_eq "view $view: ThreadingModel" "$(reg_value "$view" "$class_key\\InprocServer32" ThreadingModel)" \
+      Apartment
+    expect_eq "view $view: Capabilities" "$(reg_value "$view" "$plugin_key" Capabilities)" 0xe0000001
+  done
+}
+
+# The Add/Remove Programs entry, and that it is the only one of its name.
+check_uninstall_entry() {
+  local expected_version=$1 listing
+  listing=$(wine reg query "$uninstall_key" "${arp_view[@]}" 2>/dev/null | tr -d '\r')
+  local name data
+  while IFS='|' read -r name data; do
+    expect_eq "entry value $name" "$(sed -n "s/^    $name    REG_[A-Z_]*    \\(.*\\)\$/\\1/p" <<<"$listing")" "$data"
+  done <<EOF
+DisplayName|Tallix
+DisplayVersion|$expected_version
+Publisher|Tallix
+DisplayIcon|$win_dir32\\uninstall.exe,0
+InstallLocation|$win_dir32
+UninstallString|"$win_dir32\\uninstall.exe"
+QuietUninstallString|"$win_dir32\\uninstall.exe" /S
+NoModify|0x1
+NoRepair|0x1
+EOF
+  local size
+  size=$(sed -n 's/^    EstimatedSize    REG_DWORD    \(0x[0-9a-f]*\)$/\1/p' <<<"$listing")
+  [ -n "$size" ] && [ $((size)) -gt 100 ] || fail "EstimatedSize is '$size' KB"
+  local entries=0 view
+  for view in "${views[@]}"; do
+    entries=$((entries + $(wine_reg "$view" query "$uninstall_root" /s /v DisplayName 2>/dev/null |
+      tr -d '\r' | grep -c '^    DisplayName    REG_SZ    Tallix$')))
+  done
+  expect_eq "Add/Remove entries named Tallix" "$entries" 1
+}
+
+# The installed files are the shipping ones, in the folders of their bitness.
+check_files() {
+  local file
+  for file in TallixServer.dll tallix-top.exe; do
+    cmp -s "$shipped32/$file" "$dir32/$file" || fail "$dir32/$file is not the shipped 32-bit $file"
+  done
+  if [ -f "$shipped32/tallix-db.exe" ]; then
+    cmp -s "$shipped32/tallix-db.exe" "$dir32/tallix-db.exe" || fail "$dir32/tallix-db.exe is not the shipped one"
+  fi
+  [ -s "$dir32/README.txt" ] && [ -f "$dir32/uninstall.exe" ] || fail "README.txt or uninstall.exe missing in $dir32"
+  if [ -n "$dir64" ]; then
+    cmp -s "$shipped64/TallixServer.dll" "$dir64/TallixServer.dll" || fail "$dir64/TallixServer.dll is not the 64-bit DLL"
+    expect_eq "files in $dir64" "$(ls "$dir64")" TallixServer.dll
+  fi
+}
+
+check_installed() {
+  check_files
+  check_registration
+  check_uninstall_entry "$1"
+}
+
+# Nothing of Tallix in the program folders or the registry.
+check_nothing_installed() {
+  local what=$1 view
+  [ ! -e "$dir32" ] || fail "$what: $dir32 is left: $(ls "$dir32")"
+  [ -z "$dir64" ] || [ ! -e "$dir64" ] || fail "$what: $dir64 is left: $(ls "$dir64")"
+  for view in "${views[@]}"; do
+    ! key_exists "$view" "$class_key" || fail "$what: view $view keeps $class_key"
+    ! key_exists "$view" "$plugin_key" || fail "$what: view $view keeps $plugin_key"
+    ! key_exists "$view" "$uninstall_key" || fail "$what: view $view keeps $uninstall_key"
+  done
+}
+
+# Version resources of a file as one line: fixed file and product version,
+# FileVersion and ProductVersion with "1, 0, 1, 0" written as 1.0.1.0.
+version_line() {
+  wine "$version_tool" "$(winepath -w "$1")" | tr -d '\r' |
+    sed -n 's/^\(FixedFileVersion\|FixedProductVersion\|FileVersion\|ProductVersion\)=//p' | sed 's/, /./g' |
+    paste -sd' '
+}
+
+# The installer's state: the files with their bytes, and the keys with their values.
+installed_state() {
+  find "$dir32" ${dir64:+"$dir64"} -type f -exec md5sum {} + 2>/dev/null | sort
+  local view
+  for view in "${views[@]}"; do
+    wine_reg "$view" query "$class_key" /s 2>&1
+    wine_reg "$view" query "$plugin_key" /s 2>&1
+    wine_reg "$view" query "$uninstall_key" /s 2>&1
+  done
+}
+
+# ---- The installation's life ------------------------------------------------
+
+test_failed_registration_leaves_nothing() {
+  step "a registration that fails: its exit code, and nothing left behind"
+  run_setup "$broken_setup" /S
+  expect_eq "exit code of a failed registration" "$status" "$exit_registration"
+  check_nothing_installed "after a failed registration"
+}
+
+test_silent_install() {
+  step "a silent install"
+  run_setup "$setup" /S
+  expect_eq "exit code of the install" "$status" 0
+  check_installed "$version"
+
+  local expected="$version $version $version $version" file
+  for file in "$setup" "$dir32/uninstall.exe" "$dir32/TallixServer.dll" ${dir64:+"$dir64/TallixServer.dll"}; do
+    expect_eq "versions of $(basename "$(dirname "$file")")/$(basename "$file")" "$(version_line "$file")" "$expected"
+  done
+  expect_eq "the setup's product and publisher" \
+    "$(wine "$version_tool" "$(winepath -w "$setup")" | tr -d '\r' | grep -E '^(ProductName|CompanyName)=' | paste -sd' ')" \
+    "ProductName=Tallix CompanyName=Tallix"
+}
+
+test_players_count_with_installed_plugin() {
+  local sims=("$shipped32/tallix-playsim.exe") sim
+  [ "$arch" = win32 ] || sims+=("$shipped64/tallix-playsim.exe")
+  for sim in "${sims[@]}"; do
+    step "the player simulator $sim creates the installed plug-in and counts"
+    local output
+    output=$(timeout 120 wine "$sim" 2>&1)
+    local result=$?
+    expect_eq "exit code of $sim" "$result" 0
+    grep -q 'the counts grew' <<<"$output" || fail "$sim counted nothing: $output"
+  done
+  [ -s "$database" ] || fail "no database file $database after the plays"
+}
+
+# run_while_plugin_lives WHAT COMMAND: the simulator runs COMMAND as its client
+# while it holds the plug-in; COMMAND must end with the live plug-in's code
+# and change nothing.
+run_while_plugin_lives() {
+  local what=$1 command=$2 before after output
+  before=$(installed_state)
+  output=$(timeout 120 wine "$shipped32/tallix-playsim.exe" --client "$command" 2>&1)
+  grep -q "the client ended with status $exit_plugin_live\$" <<<"$(tr -d '\r' <<<"$output")" ||
+    fail "the $what did not end with $exit_plugin_live while the plug-in lived: $output"
+  after=$(installed_state)
+  [ "$before" = "$after" ] || fail "the $what changed the installation while the plug-in lived:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+}
+
+test_setup_and_uninstaller_while_plugin_lives() {
+  step "an install and an uninstall while a plug-in object lives"
+  run_while_plugin_lives setup "\"$(winepath -w "$earlier_setup")\" /S"
+  # Run in place (_?=), the uninstaller itself gives the exit code.
+  run_while_plugin_lives uninstaller "\"$win_dir32\\uninstall.exe\" /S _?=$win_dir32"
+}
+
+test_install_while_a_file_is_in_use() {
+  step "an install over a DLL that a process holds without a plug-in object"
+  # The DLL of the holder's bitness: on 64-bit Windows the last file the setup
+  # writes, so that the 32-bit folder has been written over by then.
+  local held="$dir32/TallixServer.dll"
+  [ -z "$dir64" ] || held="$dir64/TallixServer.dll"
+  local before after
+  before=$(installed_state)
+  rm -f "$work/hold-in" "$work/hold-out"
+  mkfifo "$work/hold-in"
+  timeout 120 wine "$holder" "$(winepath -w "$held")" <"$work/hold-in" >"$work/hold-out" &
+  local holder_pid=$! hold_fd i
+  exec {hold_fd}>"$work/hold-in"
+  for ((i = 0; i < 300; i++)); do
+    grep -q held "$work/hold-out" 2>/dev/null && break
+    sleep 0.1
+  done
+  if grep -q held "$work/hold-out"; then
+    run_setup "$earlier_setup" /S
+    expect_eq "exit code of the setup while $held is in use" "$status" "$exit_file"
+  else
+    fail "the holder did not load $held"
+  fi
+  exec {hold_fd}>&-
+  wait "$holder_pid"
+  after=$(installed_state)
+  [ "$before" = "$after" ] || fail $'the failed setup left the installation changed:\n'"$(diff <(echo "$before") <(echo "$after"))"
+}
+
+test_uninstall_keeps_database() {
+  step "a silent uninstall keeps the database file"
+  local before
+  before=$(md5sum <"$database")
+  run_uninstaller /S
+  check_nothing_installed "after the uninstall"
+  expect_eq "database file after the uninstall" "$(md5sum <"$database" 2>&1)" "$before"
+}
+
+test_upgrade_over_earlier_build() {
+  step "an upgrade over the earlier build $earlier_version"
+  local before
+  before=$(md5sum <"$database")
+  run_setup "$earlier_setup" /S
+  expect_eq "exit code of the earlier build's install" "$status" 0
+  expect_eq "DisplayVersion of the earlier build" "$(reg_value "${views[-1]}" "$uninstall_key" DisplayVersion)" \
+    "$earlier_version"
+  run_setup "$setup" /S
+  expect_eq "exit code of the upgrade" "$status" 0
+  check_installed "$version"
+  expect_eq "database file after the upgrade" "$(md5sum <"$database")" "$before"
+}
+
+test_uninstall_with_purge() {
+  step "a silent uninstall with /PURGE removes the database folder"
+  run_uninstaller /S /PURGE
+  check_nothing_installed "after the uninstall with /PURGE"
+  [ ! -e "$appdata/Tallix" ] || fail "$appdata/Tallix is left: $(ls -a "$appdata/Tallix")"
+}
+
+main() {
+  build_installers || { fail "the setup programs could not be built"; return; }
+  make_prefix
+  test_failed_registration_leaves_nothing
+  test_silent_install
+  test_players_count_with_installed_plugin
+  test_setup_and_uninstaller_while_plugin_lives
+  test_install_while_a_file_is_in_use
+  test_uninstall_keeps_database
+  test_upgrade_over_earlier_build
+  test_uninstall_with_purge
+}
+
+main
+wineserver -k 2>/dev/null
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all installer checks passed"
