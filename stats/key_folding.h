@@ -20,14 +20,21 @@ inline bool KeysEqual(std::u16string_view a, std::u16string_view b) noexcept {
   return true;
 }
 
-// FNV-1a over the folded units from a start that the seed changes, then a
-// finaliser that spreads every input bit over the high bits, which pick the slot.
+// Two folded units at a time go into the state with a rotation, an exclusive
+// or and one multiply (so a text of n units waits for n/2 multiplies, not n),
+// from a start that the seed changes; then a finaliser spreads every input bit
+// over the high bits, which pick the slot.
 inline uint32_t HashKey(std::u16string_view text, uint32_t seed = 0) noexcept {
+  constexpr uint32_t kMultiplier = 0x9e3779b1u;
   uint32_t h = 2166136261u ^ seed;
-  for (char16_t unit : text) {
-    h ^= FoldAsciiCase(unit);
-    h *= 16777619u;
+  const size_t length = text.size();
+  size_t i = 0;
+  for (; i + 1 < length; i += 2) {
+    const uint32_t pair = FoldAsciiCase(text[i]) | static_cast<uint32_t>(FoldAsciiCase(text[i + 1])) << 16;
+    h = (((h << 5) | (h >> 27)) ^ pair) * kMultiplier;
   }
+  if (i < length) h = (((h << 5) | (h >> 27)) ^ FoldAsciiCase(text[i])) * kMultiplier;
+  h ^= static_cast<uint32_t>(length);
   h ^= h >> 16;
   h *= 0x85ebca6bu;
   h ^= h >> 13;

@@ -205,6 +205,21 @@ double WriteFlushReplaceSeconds(const CSharedString& path, const std::vector<uin
   return Now() - start;
 }
 
+// What freeing any store of that size must do at least: give back as much
+// memory as the file's size, touched, in blocks of 256 KB.
+double GiveBackSeconds(size_t size) {
+  constexpr size_t kBlockSize = 256 * 1024;
+  std::vector<char*> blocks;
+  for (size_t done = 0; done < size; done += kBlockSize) {
+    auto* pBlock = static_cast<char*>(::operator new(kBlockSize));
+    for (size_t at = 0; at < kBlockSize; at += 4096) pBlock[at] = 1;
+    blocks.push_back(pBlock);
+  }
+  const double start = Now();
+  for (char* pBlock : blocks) ::operator delete(pBlock);
+  return Now() - start;
+}
+
 // The player's last Release of an object that loaded the database file, after
 // one play (so that it saves) or none.
 double LastReleaseSeconds(CBenchCore& core, CBenchMedia& media, const BenchItem& item, bool bPlay) {
@@ -330,6 +345,7 @@ int main() {
   const double savingRelease = BestSeconds(kRounds, [&] { return LastReleaseSeconds(*spCore, *spMedia, someItem, true); });
   const double unchangedRelease =
       BestSeconds(kRounds, [&] { return LastReleaseSeconds(*spCore, *spMedia, someItem, false); });
+  const double giveBack = BestSeconds(kRounds, [&] { return GiveBackSeconds(bytes.size()); });
   const PlayFigures heavyPlays = MeasurePlays(*spCore, *spMedia, RandomRounds(heavy));
 
   // A million records.
@@ -343,8 +359,9 @@ int main() {
 
   std::printf("last Release that saves: %.2f ms = %.2f x one write + flush + replace of the same bytes (%.2f ms)\n",
               savingRelease * 1e3, savingRelease / replace, replace * 1e3);
-  std::printf("last Release of an unchanged store: %.2f ms (of an empty one: %.3f ms)\n", unchangedRelease * 1e3,
-              emptyRelease * 1e3);
+  std::printf("last Release of an unchanged store: %.2f ms = %.2f x giving back the file's size of memory (%.2f ms);"
+              " of an empty store: %.3f ms\n",
+              unchangedRelease * 1e3, unchangedRelease / giveBack, giveBack * 1e3, emptyRelease * 1e3);
   std::printf("one recorded play, 200 thousand records: %.2f us = %.2f x the calls on the player + one block rewrite (%.2f us)\n",
               heavyPlays.play * 1e6, heavyPlays.play / heavyPlays.floor, heavyPlays.floor * 1e6);
   std::printf("one recorded play, empty database: %.2f us = %.2f x its calls + one block rewrite (%.2f us)\n",
