@@ -32,6 +32,7 @@ void PutU32(uint8_t* p, uint32_t value) noexcept {
 char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
 
 bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
+  reader.MarkElementStart();
   const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
   // The index byte is checked but not used: the k-th section fills category k.
   if (!pHeader || pHeader[0] > kMaxCategoryIndex) return false;
@@ -60,6 +61,7 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map) {
 }
 
 bool ReadBody(CByteReader& reader, CPlayDatabase& db) {
+  reader.MarkElementStart();
   const uint8_t* pCount = reader.Take(4);
   if (!pCount) return false;
   const uint32_t sectionCount = GetU32(pCount);
@@ -88,6 +90,7 @@ bool WriteSection(CByteWriter& writer, uint8_t index, const COrderedList& list, 
 }  // namespace
 
 bool ReadRecord(CByteReader& reader, CountedValue& value) {
+  reader.MarkElementStart();
   const uint8_t* pHeader = reader.Take(kRecordHeaderSize);
   if (!pHeader) return false;
   const uint32_t length = GetU32(pHeader);
@@ -130,17 +133,28 @@ bool WriteRecord(CByteWriter& writer, const CountedValue& value) {
   return true;
 }
 
-bool ReadDatabase(IByteSource& source, CPlayDatabase& db) noexcept {
+bool ReadDatabase(IByteSource& source, CPlayDatabase& db, DatabaseReadReport* pReport) noexcept {
+  DatabaseReadReport report;
   try {
     CByteReader reader(source);
-    const uint8_t* pVersion = reader.Take(1);
-    if (!pVersion) return false;
-    db.m_bDirty = false;
-    return *pVersion == kDatabaseVersion && ReadBody(reader, db);
+    try {
+      const uint8_t* pVersion = reader.Take(1);
+      if (pVersion) {
+        db.m_bDirty = false;
+        report.bVersionRead = true;
+        report.nVersion = *pVersion;
+        report.bComplete = *pVersion == kDatabaseVersion && ReadBody(reader, db);
+      }
+    } catch (...) {
+      // Out of memory: keep what was loaded, like any other damage.
+    }
+    if (report.bVersionRead && report.nVersion == kDatabaseVersion && !report.bComplete)
+      report.nDamageOffset = reader.GetElementStart();
   } catch (...) {
-    // Out of memory: keep what was loaded, like any other damage.
-    return false;
+    // No memory for the reader's buffer: nothing was read.
   }
+  if (pReport) *pReport = report;
+  return report.bComplete;
 }
 
 bool WriteDatabase(const CPlayDatabase& db, IByteSink& sink, size_t bufferSize) noexcept {
