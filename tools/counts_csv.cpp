@@ -1,5 +1,6 @@
 #include "tools/counts_csv.h"
 
+#include <array>
 #include <vector>
 
 #include "stats/categories.h"
@@ -59,12 +60,12 @@ bool IsHeader(const std::vector<std::u16string>& fields) {
 // The line of the first row of `category` whose value is `value` by the
 // store's key rule. Only a duplicate asks, so the text is read again rather
 // than every line kept.
-size_t FirstLineOf(std::string_view text, int category, std::u16string_view value) {
+size_t FirstLineOf(std::string_view text, size_t category, std::u16string_view value) {
   CCsvReader reader(text);
   std::vector<std::u16string> fields;
   reader.Next(fields);  // the header
   while (reader.Next(fields)) {
-    if (fields.size() == kFieldCount && FindCategory(fields[kCategoryField]) == category &&
+    if (fields.size() == kFieldCount && FindCategory(fields[kCategoryField]) == static_cast<int>(category) &&
         KeysEqual(fields[kValueField], value)) {
       return reader.GetRecordLine();
     }
@@ -72,31 +73,16 @@ size_t FirstLineOf(std::string_view text, int category, std::u16string_view valu
   return 0;
 }
 
-}  // namespace
+// One row of the CSV, checked on its own.
+struct CsvRow {
+  size_t nCategory;
+  CSharedString strValue;
+  int32_t nPlays;
+  size_t nLine;
+};
 
-CountsCsv CountsToCsv(const CPlayDatabase& db, std::optional<int> category) {
-  CountsCsv csv;
-  csv.strText = kCountsCsvHeader;
-  EndCsvRecord(csv.strText);
-  for (int c = 0; c < kCategoryCount; ++c) {
-    if (category && *category != c) continue;
-    std::string name;
-    AppendCsvField(name, kCategories[static_cast<size_t>(c)].pszTitle);
-    name += ',';
-    for (const ValueRow& row : OrderedValues(db, c)) {
-      csv.strText += name;
-      if (row.nRank != 0) csv.strText += std::to_string(row.nRank);
-      csv.strText += ',';
-      if (AppendCsvField(csv.strText, row.pValue->strValue.View()) != 0) ++csv.nReplacedValues;
-      csv.strText += ',';
-      csv.strText += std::to_string(row.pValue->nCount);
-      EndCsvRecord(csv.strText);
-    }
-  }
-  return csv;
-}
-
-std::optional<CsvError> CsvToCounts(std::string_view text, CPlayDatabase& db) {
+// The rows up to the first fault, which is returned.
+std::optional<CsvError> ReadRows(std::string_view text, std::vector<CsvRow>& rows) {
   CCsvReader reader(text);
   std::vector<std::u16string> fields;
   auto error = [&](std::u16string message) { return CsvError{reader.GetRecordLine(), std::move(message)}; };
@@ -128,18 +114,67 @@ std::optional<CsvError> CsvToCounts(std::string_view text, CPlayDatabase& db) {
       return error(u"the plays " + Quoted(fields[kPlaysField]) + u" are not a whole number from 1 to " +
                    DecimalText(INT32_MAX));
     }
-    const size_t c = static_cast<size_t>(*category);
-    CountMap& map = db.m_maps[c];
-    if (map.Find(value)) {
-      return error(Quoted(value) + u" is in " + kCategories[c].pszTitle + u" already, on line " +
-                   DecimalText(static_cast<long long>(FirstLineOf(text, *category, value))) +
-                   u" (values that differ only in the case of A to Z are one value)");
-    }
-    const CSharedString shared(value);
-    map.SetEntry(shared, *plays);
-    db.m_lists[c].Update(CountedValue(shared, *plays));
+    rows.push_back({static_cast<size_t>(*category), CSharedString(value), *plays, reader.GetRecordLine()});
   }
-  if (reader.GetError()) return reader.GetError();
+  return reader.GetError();
+}
+
+}  // namespace
+
+CountsCsv CountsToCsv(const CPlayDatabase& db, std::optional<int> category) {
+  CountsCsv csv;
+  // Room for every row at once, as long as most texts are ASCII.
+  size_t size = sizeof kCountsCsvHeader + 2;
+  for (int c = 0; c < kCategoryCount; ++c) {
+    if (category && *category != c) continue;
+    const size_t row = std::char_traits<char16_t>::length(kCategories[static_cast<size_t>(c)].pszTitle) + 18;
+    for (const CountedValue& entry : db.m_maps[static_cast<size_t>(c)]) size += row + entry.strValue.GetLength();
+  }
+  csv.strText.reserve(size);
+  csv.strText = kCountsCsvHeader;
+  EndCsvRecord(csv.strText);
+  for (int c = 0; c < kCategoryCount; ++c) {
+    if (category && *category != c) continue;
+    std::string name;
+    AppendCsvField(name, kCategories[static_cast<size_t>(c)].pszTitle);
+    name += ',';
+    for (const ValueRow& row : OrderedValues(db, c)) {
+      csv.strText += name;
+      if (row.nRank != 0) csv.strText += std::to_string(row.nRank);
+      csv.strText += ',';
+      if (AppendCsvField(csv.strText, row.pValue->strValue.View()) != 0) ++csv.nReplacedValues;
+      csv.strText += ',';
+      csv.strText += std::to_string(row.pValue->nCount);
+      EndCsvRecord(csv.strText);
+    }
+  }
+  return csv;
+}
+
+std::optional<CsvError> CsvToCounts(std::string_view text, CPlayDatabase& db) {
+  // First every row is read and checked on its own, then the rows go into
+  // the store: so each map is made ready for all its rows at once rather than
+  // growing row by row. The first fault in file order is the one reported.
+  std::vector<CsvRow> rows;
+  std::optional<CsvError> fault = ReadRows(text, rows);
+  std::array<size_t, kCategoryCount> perCategory{};
+  for (const CsvRow& row : rows) ++perCategory[row.nCategory];
+  for (size_t c = 0; c < kCategoryCount; ++c) db.m_maps[c].Reserve(perCategory[c]);
+  for (const CsvRow& row : rows) {
+    CountMap& map = db.m_maps[row.nCategory];
+    const int before = map.GetCount();
+    map.SetEntry(row.strValue, row.nPlays);
+    // No new entry: the map held the value already (the store is dropped).
+    if (map.GetCount() == before) {
+      const std::u16string_view value = row.strValue.View();
+      return CsvError{row.nLine, Quoted(value) + u" is in " + kCategories[row.nCategory].pszTitle +
+                                     u" already, on line " +
+                                     DecimalText(static_cast<long long>(FirstLineOf(text, row.nCategory, value))) +
+                                     u" (values that differ only in the case of A to Z are one value)"};
+    }
+    db.m_lists[row.nCategory].Update(CountedValue(row.strValue, row.nPlays));
+  }
+  if (fault) return fault;
   db.m_bDirty = true;
   return std::nullopt;
 }

@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What ends an unquoted field or makes it wrong.
+bool IsSpecial(char c) noexcept { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+
 }  // namespace
 
 CCsvReader::CCsvReader(std::string_view text) noexcept : m_text(text) {
@@ -57,12 +60,17 @@ bool CCsvReader::Next(std::vector<std::u16string>& fields) {
 
 bool CCsvReader::ReadField(std::u16string& field) {
   const size_t startLine = m_nLine;
-  m_raw.clear();
-  if (!(m_text.substr(m_nPos, 1) == "\"" ? ReadQuoted() : ReadUnquoted())) return false;
+  std::string_view raw;
+  if (m_text.substr(m_nPos, 1) == "\"") {
+    if (!ReadQuoted()) return false;
+    raw = m_raw;
+  } else if (!ReadUnquoted(raw)) {
+    return false;
+  }
   field.clear();
   size_t badOffset = 0;
-  if (!AppendUtf16FromUtf8(field, m_raw, badOffset)) {
-    const size_t line = startLine + static_cast<size_t>(std::count(m_raw.begin(), m_raw.begin() + static_cast<std::ptrdiff_t>(badOffset), '\n'));
+  if (!AppendUtf16FromUtf8(field, raw, badOffset)) {
+    const size_t line = startLine + static_cast<size_t>(std::count(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(badOffset), '\n'));
     return Fail(line, u"the text is not valid UTF-8 (save the file as UTF-8)");
   }
   return true;
@@ -70,6 +78,7 @@ bool CCsvReader::ReadField(std::u16string& field) {
 
 bool CCsvReader::ReadQuoted() {
   const size_t openLine = m_nLine;
+  m_raw.clear();
   ++m_nPos;  // the opening quote
   for (;;) {
     const size_t quote = m_text.find('"', m_nPos);
@@ -91,9 +100,10 @@ bool CCsvReader::ReadQuoted() {
   return Fail(m_nLine, u"a quoted value must end at its closing quote (a quote inside it is written twice)");
 }
 
-bool CCsvReader::ReadUnquoted() {
-  const size_t end = std::min(m_text.find_first_of(",\r\n\"", m_nPos), m_text.size());
-  m_raw.assign(m_text.substr(m_nPos, end - m_nPos));
+bool CCsvReader::ReadUnquoted(std::string_view& raw) {
+  size_t end = m_nPos;
+  while (end < m_text.size() && !IsSpecial(m_text[end])) ++end;
+  raw = m_text.substr(m_nPos, end - m_nPos);
   m_nPos = end;
   if (AtEnd()) return true;
   const char stop = m_text[m_nPos];

@@ -31,8 +31,10 @@ class CCsvReader {
 
  private:
   bool ReadField(std::u16string& field);
+  // The field's UTF-8 into m_raw, its quotes resolved.
   bool ReadQuoted();
-  bool ReadUnquoted();
+  // The field's UTF-8, a view of the text.
+  bool ReadUnquoted(std::string_view& raw);
   bool Fail(size_t line, std::u16string message);
   bool AtEnd() const noexcept { return m_nPos >= m_text.size(); }
 
@@ -40,7 +42,7 @@ class CCsvReader {
   size_t m_nPos = 0;
   size_t m_nLine = 1;  // the line of m_nPos
   size_t m_nRecordLine = 0;
-  std::string m_raw;  // the field being read, quotes resolved, still UTF-8
+  std::string m_raw;  // a quoted field being read, quotes resolved, still UTF-8
   std::optional<CsvError> m_error;
 };
 

@@ -22,10 +22,23 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 size_t AppendUtf8Text(std::string& out, std::u16string_view text) {
   size_t replaced = 0;
-  ForEachCodePoint(text, [&](char32_t cp, bool bLone) {
-    if (bLone) ++replaced;
-    AppendUtf8(out, bLone ? U'\uFFFD' : cp);
-  });
+  while (!text.empty()) {
+    // Runs of ASCII, most of a library's texts, go over in one step. A
+    // surrogate pair holds no ASCII, so no run splits one.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    const size_t at = out.size();
+    out.resize(at + ascii);
+    for (size_t i = 0; i < ascii; ++i) out[at + i] = static_cast<char>(text[i]);
+    text.remove_prefix(ascii);
+    size_t other = 0;
+    while (other < text.size() && text[other] >= 0x80) ++other;
+    ForEachCodePoint(text.substr(0, other), [&](char32_t cp, bool bLone) {
+      if (bLone) ++replaced;
+      AppendUtf8(out, bLone ? U'\uFFFD' : cp);
+    });
+    text.remove_prefix(other);
+  }
   return replaced;
 }
 
@@ -43,8 +56,11 @@ bool AppendUtf16FromUtf8(std::u16string& out, std::string_view text, size_t& nBa
   while (i < size) {
     const unsigned lead = p[i];
     if (lead < 0x80) {
-      out += char16_t(lead);
-      ++i;
+      // A run of ASCII in one step.
+      size_t end = i + 1;
+      while (end < size && p[end] < 0x80) ++end;
+      out.append(p + i, p + end);
+      i = end;
       continue;
     }
     // The sequence's length and the smallest code point it may carry, so

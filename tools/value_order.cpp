@@ -9,6 +9,27 @@ namespace tallix {
 
 namespace {
 
+// A row with its order packed into integers, so that the sort reads texts
+// only when the count, the rank and the first nine folded units all tie: the
+// rows of a large map share a few hundred counts, and a text read is a cache
+// miss.
+struct SortKey {
+  uint64_t nPrimary;  // the count, highest first; the rank, unranked last; the first folded unit
+  uint64_t nPrefix[2];  // the next eight folded units, 0 past the text's end
+  ValueRow row;
+};
+
+SortKey MakeKey(const CountedValue& value, int rank) noexcept {
+  const std::u16string_view text = value.strValue.View();
+  auto unit = [&](size_t i) -> uint64_t { return i < text.size() ? FoldAsciiCase(text[i]) : 0; };
+  auto four = [&](size_t i) { return unit(i) << 48 | unit(i + 1) << 32 | unit(i + 2) << 16 | unit(i + 3); };
+  const auto descending = static_cast<uint64_t>(int64_t{INT32_MAX} - value.nCount);  // 0 to 2^32 - 1
+  const uint64_t rankOrder = rank == 0 ? 0xF : static_cast<uint64_t>(rank - 1);
+  return {descending << 32 | rankOrder << 16 | unit(0), {four(1), four(5)}, {&value, rank}};
+}
+
+// Texts hold no NUL, so a text that ends before another with the same first
+// units sorts first both here and by the padded prefix.
 bool FoldedLess(std::u16string_view a, std::u16string_view b) noexcept {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
@@ -19,13 +40,11 @@ bool FoldedLess(std::u16string_view a, std::u16string_view b) noexcept {
   return a.size() < b.size();
 }
 
-bool RowBefore(const ValueRow& a, const ValueRow& b) noexcept {
-  if (a.pValue->nCount != b.pValue->nCount) return a.pValue->nCount > b.pValue->nCount;
-  // Unranked rows (0) after every ranked one.
-  const unsigned rankA = static_cast<unsigned>(a.nRank - 1);
-  const unsigned rankB = static_cast<unsigned>(b.nRank - 1);
-  if (rankA != rankB) return rankA < rankB;
-  return FoldedLess(a.pValue->strValue.View(), b.pValue->strValue.View());
+bool KeyBefore(const SortKey& a, const SortKey& b) noexcept {
+  if (a.nPrimary != b.nPrimary) return a.nPrimary < b.nPrimary;
+  if (a.nPrefix[0] != b.nPrefix[0]) return a.nPrefix[0] < b.nPrefix[0];
+  if (a.nPrefix[1] != b.nPrefix[1]) return a.nPrefix[1] < b.nPrefix[1];
+  return FoldedLess(a.row.pValue->strValue.View(), b.row.pValue->strValue.View());
 }
 
 }  // namespace
@@ -40,21 +59,24 @@ std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_
   const int rankedCount = std::min<int>(list.GetCount(), static_cast<int>(ranked.size()));
   for (int k = 0; k < rankedCount; ++k) ranked[static_cast<size_t>(k)] = map.Find(list.GetAt(k).strValue.View());
 
-  std::vector<ValueRow> rows;
-  rows.reserve(static_cast<size_t>(map.GetCount()));
+  std::vector<SortKey> keys;
+  keys.reserve(static_cast<size_t>(map.GetCount()));
   for (const CountedValue& entry : map) {
     int rank = 0;
     for (int k = 0; k < rankedCount && rank == 0; ++k) {
       if (ranked[static_cast<size_t>(k)] == &entry) rank = k + 1;
     }
-    rows.push_back({&entry, rank});
+    keys.push_back(MakeKey(entry, rank));
   }
-  if (limit < rows.size()) {
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(limit), rows.end(), RowBefore);
-    rows.resize(limit);
+  if (limit < keys.size()) {
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), KeyBefore);
+    keys.resize(limit);
   } else {
-    std::sort(rows.begin(), rows.end(), RowBefore);
+    std::sort(keys.begin(), keys.end(), KeyBefore);
   }
+  std::vector<ValueRow> rows;
+  rows.reserve(keys.size());
+  for (const SortKey& key : keys) rows.push_back(key.row);
   return rows;
 }
 

@@ -10,7 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/stats/library_texts.h"
+#include "bench/stats/best_of_rounds.h"
+#include "bench/stats/heavy_users_store.h"
 #include "stats/database_codec.h"
 #include "stats/database_file.h"
 #include "stats/key_folding.h"
@@ -21,43 +22,9 @@ namespace {
 
 using namespace tallix;
 
-// Distinct values per category of a library of about 120 thousand tracks:
-// 200 thousand records with the seventy ranked ones.
-constexpr uint32_t kValuesPerCategory[kCategoryCount] = {120000, 14000, 9000, 18000, 38000, 720, 210};
-constexpr int kRounds = 11;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The best of several rounds: the machine's other work only ever adds time.
-template <typename Work>
-double BestSeconds(Work&& work) {
-  double best = work();
-  for (int round = 1; round < kRounds; ++round) best = std::min(best, work());
-  return best;
-}
-
-std::unique_ptr<CPlayDatabase> HeavyUsersStore() {
-  auto pDb = std::make_unique<CPlayDatabase>();
-  for (int c = 0; c < kCategoryCount; ++c) {
-    for (uint32_t i = 0; i < kValuesPerCategory[c]; ++i) {
-      const CSharedString text(bench::LibraryValue(c, i));
-      const auto count = static_cast<int32_t>(1 + bench::Scramble(i * 31u + static_cast<uint32_t>(c)) % 400);
-      pDb->m_maps[c].SetEntry(text, count);
-      pDb->m_lists[c].Update(CountedValue(text, count));
-    }
-  }
-  pDb->m_bDirty = true;
-  return pDb;
-}
+using bench::BestSeconds;
+using bench::HeavyUsersStore;
+using bench::Now;
 
 // Busy bytes of every heap of the process, their headers included.
 size_t HeapBytesInUse() {
