@@ -15,6 +15,7 @@ const char16_t kProgramUsage[] =
     u"  export [--csv | --json] [--category NAME] [--output FILE] [DATABASE]\n"
     u"  import [--replace] CSV [DATABASE]\n"
     u"  check [DATABASE]\n"
+    u"  report [--top N] [--output FILE] [--open] [DATABASE]\n"
     u"Run tallix-db COMMAND --help for what a command does.\n";
 
 const char16_t kExportUsage[] =
@@ -46,6 +47,17 @@ const char16_t kCheckUsage[] =
     u"category holds, and whether it is complete or where its damage starts.\n"
     u"Exit status: 0 complete, 1 damaged, 2 no file or it cannot be read, 4 another version.\n";
 
+const char16_t kReportUsage[] =
+    u"Usage: tallix-db report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"Writes a listening report: one HTML page that charts the most-played values of every\n"
+    u"category and lists the first 500 of each. The page loads nothing and runs no script.\n"
+    u"  --top N          bars a chart, 1 to 1000 (default 25)\n"
+    u"  --output FILE    the page to write (default tallix-report.html in the current folder)\n"
+    u"  --open           open the page in the default web browser\n"
+    u"Exit status: 0 written, 1 the file is damaged (the page shows what a load keeps, with a\n"
+    u"warning), 2 bad command line, no file, or the page could not be written or opened,\n"
+    u"4 the file is of another version.\n";
+
 struct CommandName {
   const char16_t* pszName;
   DbCommand command;
@@ -55,6 +67,7 @@ constexpr CommandName kCommands[] = {
     {u"export", DbCommand::kExport},
     {u"import", DbCommand::kImport},
     {u"check", DbCommand::kCheck},
+    {u"report", DbCommand::kReport},
 };
 
 bool IsHelp(std::u16string_view arg) { return arg == u"--help" || arg == u"-h" || arg == u"/?"; }
@@ -67,6 +80,17 @@ bool TakeValue(const std::vector<std::u16string>& args, size_t& i, std::u16strin
   }
   value = args[++i];
   return true;
+}
+
+std::optional<int> ParseBars(std::u16string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if (value < 1 || value > kMaxReportBars) return std::nullopt;
+  return value;
 }
 
 DbOptions Invalid(DbOptions options, std::u16string error) {
@@ -97,6 +121,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
     const bool bExport = options.command == DbCommand::kExport;
+    const bool bReport = options.command == DbCommand::kReport;
     if (bOptionsEnded || arg.empty() || (arg[0] != u'-' && arg != u"/?")) {
       files.push_back(arg);
     } else if (arg == u"--") {
@@ -114,8 +139,16 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
       if (!options.category) {
         return Invalid(options, u"unknown category: " + name + u"; the categories are " + CategoryNameList());
       }
-    } else if (bExport && arg == u"--output") {
+    } else if ((bExport || bReport) && arg == u"--output") {
       if (!TakeValue(args, i, options.strOutput, error)) return options;
+    } else if (bReport && arg == u"--top") {
+      std::u16string number;
+      if (!TakeValue(args, i, number, error)) return options;
+      const std::optional<int> bars = ParseBars(number);
+      if (!bars) return Invalid(options, u"--top needs a number of bars from 1 to 1000");
+      options.nBars = *bars;
+    } else if (bReport && arg == u"--open") {
+      options.bOpen = true;
     } else if (options.command == DbCommand::kImport && arg == u"--replace") {
       options.bReplace = true;
     } else {
@@ -140,6 +173,7 @@ const char16_t* DbUsage(DbCommand command) {
     case DbCommand::kExport: return kExportUsage;
     case DbCommand::kImport: return kImportUsage;
     case DbCommand::kCheck: return kCheckUsage;
+    case DbCommand::kReport: return kReportUsage;
     case DbCommand::kNone: break;
   }
   return kProgramUsage;

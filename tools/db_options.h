@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/html_report.h"
+
 namespace tallix {
 
-enum class DbCommand { kNone, kExport, kImport, kCheck };
+enum class DbCommand { kNone, kExport, kImport, kCheck, kReport };
 
 struct DbOptions {
   DbCommand command = DbCommand::kNone;
@@ -15,7 +17,10 @@ struct DbOptions {
   // export
   bool bJson = false;
   std::optional<int> category;
-  std::u16string strOutput;  // empty: standard output
+  std::u16string strOutput;  // export: empty for standard output; report: the page
+  // report
+  int nBars = kDefaultReportBars;
+  bool bOpen = false;
   // import
   bool bReplace = false;
   std::u16string strCsv;

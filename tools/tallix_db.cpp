@@ -1,6 +1,9 @@
-// tallix-db: the database file's counts out (export) and in (import), and a
-// check of the file, through the plug-in's own loading and saving code.
+// tallix-db: the database file's counts out (export) and in (import), a
+// check of the file and a listening report, through the plug-in's own
+// loading and saving code.
 #include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "tools/counts_json.h"
 #include "tools/database_check.h"
 #include "tools/db_options.h"
+#include "tools/html_report.h"
 #include "tools/number_text.h"
 #include "tools/whole_file.h"
 #include "win32/unique_handle.h"
@@ -40,6 +44,7 @@ class DbTool {
       case DbCommand::kExport: return Export();
       case DbCommand::kImport: return Import();
       case DbCommand::kCheck: return Check();
+      case DbCommand::kReport: return Report();
       case DbCommand::kNone: break;
     }
     return kExitUsage;
@@ -168,6 +173,54 @@ class DbTool {
     }
     return kExitUsage;
   }
+
+  int Report() {
+    if (!Load()) return kExitUsage;
+    const FileState state = StateOf(m_report, m_nFileSize);
+    if (state == FileState::kOtherVersion) {
+      Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" No report was written.");
+      return kExitOtherVersion;
+    }
+    ReportSource source;
+    source.strPath = Text(m_fullPath);
+    source.nFileSize = m_nFileSize;
+    source.bComplete = state == FileState::kComplete;
+    if (!source.bComplete) source.strDamage = DamageSentence(m_report, m_nFileSize, m_db);
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    source.made = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+
+    const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
+    const CSharedString fullPage = FullPath(page);
+    if (!WriteWholeFile(page, HtmlReport(m_db, source, m_options.nBars))) {
+      Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(::GetLastError()) + u")");
+      return kExitUsage;
+    }
+    m_out.Write(u"tallix-db: wrote " + Text(fullPage) + u"\n");
+    if (!source.bComplete) Error(Text(m_fullPath) + u": " + source.strDamage + u" The report shows that much.");
+    if (m_options.bOpen && !OpenInBrowser(fullPage)) return kExitUsage;
+    return source.bComplete ? kExitDone : kExitDamaged;
+  }
+
+  // The shell may hand the file to its handler through COM.
+  bool OpenInBrowser(const CSharedString& page) const {
+    const ComApartment apartment;
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", AsWide(page), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return true;
+    Error(u"could not open " + Text(page) + u" in the web browser (error " + DecimalText(result) + u")");
+    return false;
+  }
+
+  struct ComApartment {
+    ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+      if (SUCCEEDED(hr)) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    HRESULT hr;
+  };
 
   const DbOptions& m_options;
   ConsoleOutput m_out;

@@ -1,7 +1,7 @@
 // tallix-db on a heavy user's database file (200 thousand records) under
 // Wine, in one process: export to a CSV file and import of that file, each
 // through the same steps as the tool, against the plug-in's own load and save
-// of the same database file.
+// of the same database file; and the listening report against the export.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/counts_csv.h"
+#include "tools/html_report.h"
 #include "tools/whole_file.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main() {
   const CSharedString database = FromWide((folder + L"\\TallixDB.dat").c_str());
   const CSharedString csv = FromWide((folder + L"\\counts.csv").c_str());
   const CSharedString imported = FromWide((folder + L"\\imported.dat").c_str());
+  const CSharedString page = FromWide((folder + L"\\report.html").c_str());
 
   {
     auto pDb = bench::HeavyUsersStore();
@@ -84,13 +86,32 @@ int main() {
     return Now() - start;
   });
 
+  // report: load, the first values of each category as bars and rows, replace the page.
+  size_t pageBytes = 0;
+  const double report = BestSeconds([&] {
+    const double start = Now();
+    auto pDb = std::make_unique<CPlayDatabase>();
+    DatabaseReadReport loaded;
+    LoadDatabaseFile(*pDb, database, &loaded);
+    ReportSource source;
+    source.strPath = std::u16string(database.View());
+    source.bComplete = loaded.bComplete;
+    const std::string html = HtmlReport(*pDb, source, kDefaultReportBars);
+    WriteWholeFile(page, html);
+    pageBytes = html.size();
+    return Now() - start;
+  });
+
   std::printf("plug-in: load %.1f ms, save %.1f ms, both %.1f ms\n", load * 1e3, save * 1e3, (load + save) * 1e3);
   std::printf("export --csv %.1f ms (%zu bytes of CSV): %.2f x load, %.2f x load and save\n", exportCsv * 1e3,
               csvBytes, exportCsv / load, exportCsv / (load + save));
   std::printf("import %.1f ms: %.2f x save, %.2f x load and save\n", import * 1e3, import / save,
               import / (load + save));
 
-  for (const CSharedString* pPath : {&database, &csv, &imported}) ::DeleteFileW(AsWide(*pPath));
+  std::printf("report %.1f ms (%zu bytes of HTML): %.2f x export --csv\n", report * 1e3, pageBytes,
+              report / exportCsv);
+
+  for (const CSharedString* pPath : {&database, &csv, &imported, &page}) ::DeleteFileW(AsWide(*pPath));
   ::RemoveDirectoryW(folder.c_str());
   return 0;
 }

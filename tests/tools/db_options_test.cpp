@@ -60,6 +60,18 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
          return o;
        }()},
       {"check help", {u"check", u"--help"}, Command(DbCommand::kCheck, u"", true)},
+      {"report", {u"report", u"--top", u"1000", u"--open", u"--output", u"r.html", u"db.dat"}, [] {
+         DbOptions o = Command(DbCommand::kReport);
+         o.nBars = 1000;
+         o.bOpen = true;
+         o.strOutput = u"r.html";
+         o.strDatabase = u"db.dat";
+         return o;
+       }()},
+      {"report bars by default", {u"report"}, Command(DbCommand::kReport)},
+      {"report no bars", {u"report", u"--top", u"0"}, Command(DbCommand::kReport, u"1 to 1000")},
+      {"report too many bars", {u"report", u"--top", u"1001"}, Command(DbCommand::kReport, u"1 to 1000")},
+      {"report json", {u"report", u"--json"}, Command(DbCommand::kReport, u"unknown option")},
       {"help", {u"--help"}, Command(DbCommand::kNone, u"", true)},
       {"nothing", {}, Command(DbCommand::kNone, u"no command")},
       {"unknown command", {u"merge"}, Command(DbCommand::kNone, u"unknown command")},
@@ -79,6 +91,8 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     EXPECT_EQ(options.bReplace, c.expected.bReplace) << c.pszName;
     EXPECT_EQ(options.strCsv, c.expected.strCsv) << c.pszName;
     EXPECT_EQ(options.strDatabase, c.expected.strDatabase) << c.pszName;
+    EXPECT_EQ(options.nBars, c.expected.nBars) << c.pszName;
+    EXPECT_EQ(options.bOpen, c.expected.bOpen) << c.pszName;
   }
 }
 

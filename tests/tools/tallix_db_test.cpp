@@ -249,6 +249,32 @@ TEST_F(TallixDb, ImportReplacesAnExistingFileOnlyWhenAskedAndThenWhole) {
   EXPECT_EQ(contents.maps[6], (StoreContents::Entries{{u"Basque", 9}}));
 }
 
+// The recorder that the test prefix opens pages with writes the command line
+// it was started with (UTF-16) to the file that TALLIX_URL_RECORD names.
+std::optional<std::wstring> WaitForRecord(const std::wstring& record) {
+  for (int i = 0; i < 300; ++i) {
+    if (const std::optional<std::string> bytes = ReadBytes(record)) {
+      return std::wstring(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
+    }
+    ::Sleep(50);
+  }
+  return std::nullopt;
+}
+
+TEST_F(TallixDb, ReportOpensThePageInTheDefaultBrowser) {
+  const std::wstring page = m_folder.Path(L"listening report.html");
+  const std::wstring record = m_folder.Path(L"opened.txt");
+  ::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", record.c_str());
+  const ProcessResult result = RunDb(L"report --open --output " + Quoted(page) + L" " + Quoted(m_pluginFile));
+  ::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", nullptr);
+  ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
+  EXPECT_TRUE(Exists(page));
+  const std::optional<std::wstring> commandLine = WaitForRecord(record);
+  ASSERT_TRUE(commandLine) << "the page was not opened";
+  EXPECT_NE(commandLine->find(L"url_recorder.exe"), std::wstring::npos);
+  EXPECT_NE(commandLine->find(L"\\tallix_db_test\\listening report.html"), std::wstring::npos) << *commandLine;
+}
+
 // A file the plug-in's saving code wrote, whose last record is Language's
 // one value "English" (22 bytes).
 class TallixDbCheck : public TallixDb {
@@ -309,12 +335,12 @@ TEST_F(TallixDbCheck, AnotherVersionAndNoFile) {
 }
 
 TEST(TallixDbCommandLine, HelpForEachCommandAndUsageForWhatIsWrong) {
-  for (const wchar_t* args : {L"--help", L"export --help", L"import --help", L"check --help"}) {
+  for (const wchar_t* args : {L"--help", L"export --help", L"import --help", L"check --help", L"report --help"}) {
     const ProcessResult result = RunDb(args);
     EXPECT_EQ(result.dwExitCode, 0u) << args;
     EXPECT_EQ(result.strOut.rfind("Usage: tallix-db", 0), 0u) << args;
   }
-  for (const wchar_t* args : {L"", L"merge", L"export --bogus", L"import", L"check a b"}) {
+  for (const wchar_t* args : {L"", L"merge", L"export --bogus", L"import", L"check a b", L"report --top 0"}) {
     const ProcessResult result = RunDb(args);
     EXPECT_EQ(result.dwExitCode, 2u) << args;
     EXPECT_NE(result.strErr.find("Usage: tallix-db"), std::string::npos) << args;
