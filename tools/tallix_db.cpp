@@ -5,7 +5,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "snapshot/tallix_list.h"
@@ -82,13 +84,18 @@ class DbTool {
     return true;
   }
 
-  int Export() {
+  // Loads the file for a command that shows what it holds. The exit status
+  // when there is nothing to show: no file, or one of another version.
+  std::optional<int> LoadContents(std::u16string_view notDone) {
     if (!Load()) return kExitUsage;
+    if (StateOf(m_report, m_nFileSize) != FileState::kOtherVersion) return std::nullopt;
+    Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" " + std::u16string(notDone));
+    return kExitOtherVersion;
+  }
+
+  int Export() {
+    if (const std::optional<int> exit = LoadContents(u"Nothing was exported.")) return *exit;
     const FileState state = StateOf(m_report, m_nFileSize);
-    if (state == FileState::kOtherVersion) {
-      Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" Nothing was exported.");
-      return kExitOtherVersion;
-    }
     std::string bytes;
     size_t replaced = 0;
     if (m_options.bJson) {
@@ -175,12 +182,8 @@ class DbTool {
   }
 
   int Report() {
-    if (!Load()) return kExitUsage;
+    if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
     const FileState state = StateOf(m_report, m_nFileSize);
-    if (state == FileState::kOtherVersion) {
-      Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" No report was written.");
-      return kExitOtherVersion;
-    }
     ReportSource source;
     source.strPath = Text(m_fullPath);
     source.nFileSize = m_nFileSize;

@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/stats/best_of_rounds.h"
 #include "bench/stats/heavy_users_store.h"
 #include "stats/database_codec.h"
 #include "stats/database_file.h"
@@ -22,9 +21,28 @@ namespace {
 
 using namespace tallix;
 
-using bench::BestSeconds;
 using bench::HeavyUsersStore;
-using bench::Now;
+
+constexpr int kRounds = 11;
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The best of several rounds: the machine's other work only ever adds time.
+template <typename Work>
+double BestSeconds(Work&& work) {
+  double best = work();
+  for (int round = 1; round < kRounds; ++round) best = std::min(best, work());
+  return best;
+}
 
 // Busy bytes of every heap of the process, their headers included.
 size_t HeapBytesInUse() {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/stats/best_of_rounds.h"
 #include "bench/stats/heavy_users_store.h"
+#include "bench/win32/bench_clock.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/counts_csv.h"
@@ -19,10 +19,15 @@
 namespace {
 
 using namespace tallix;
-using bench::BestSeconds;
 using bench::Now;
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kRounds = 11;
+
+template <typename Work>
+double BestSeconds(Work&& work) {
+  return bench::BestSeconds(kRounds, work);
+}
 
 }  // namespace
 

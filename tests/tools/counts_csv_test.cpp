@@ -7,18 +7,16 @@
 
 #include "tests/stats/database_bytes.h"
 #include "tests/tools/bad_counts_csv.h"
+#include "tests/tools/store_plays.h"
 #include "tools/value_order.h"
 
 namespace tallix {
 namespace {
 
+using test::Play;
+
 using test::ContentsOf;
 
-void Play(CPlayDatabase& db, int category, std::u16string_view text) {
-  CategoryValues values;
-  values[static_cast<size_t>(category)] = {CSharedString(text)};
-  db.RecordValues(values);
-}
 
 // Twelve artists played once each, in reverse order of their names: the list
 // keeps the first ten played, in the order they came, and the last two are

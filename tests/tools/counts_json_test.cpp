@@ -4,18 +4,16 @@
 
 #include "stats/categories.h"
 #include "tests/tools/json_value.h"
+#include "tests/tools/store_plays.h"
 #include "tools/value_order.h"
 
 namespace tallix {
 namespace {
 
+using test::Play;
+
 using test::JsonValue;
 
-void Play(CPlayDatabase& db, int category, std::u16string_view text) {
-  CategoryValues values;
-  values[static_cast<size_t>(category)] = {CSharedString(text)};
-  db.RecordValues(values);
-}
 
 std::vector<std::pair<std::u16string, double>> Entries(const JsonValue& array) {
   std::vector<std::pair<std::u16string, double>> entries;

@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "tools/html_text.h"
+#include "tests/tools/store_plays.h"
 
 namespace tallix {
 namespace {
+
+using test::Play;
 
 size_t CountOf(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -31,11 +34,6 @@ TEST(HtmlText, EscapesEveryMarkupCharacterAndReplacesWhatHtmlCannotHold) {
   }
 }
 
-void Play(CPlayDatabase& db, int category, std::u16string_view text, int times = 1) {
-  CategoryValues values;
-  values[static_cast<size_t>(category)] = {CSharedString(text)};
-  for (int i = 0; i < times; ++i) db.RecordValues(values);
-}
 
 ReportSource Source(bool bComplete = true) {
   ReportSource source;

@@ -1,5 +1,6 @@
-// Timing for the benchmarks under Wine: the best of several rounds, since the
-// machine's other work only ever adds time.
+// Timing for the benchmarks that run under Wine: the performance counter,
+// and the best of several rounds, because the machine's other work only ever
+// adds time.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +8,6 @@
 #include <algorithm>
 
 namespace tallix::bench {
-
-constexpr int kRounds = 11;
 
 inline double Now() {
   static const LARGE_INTEGER frequency = [] {
@@ -21,9 +20,9 @@ inline double Now() {
   return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// `work` returns the seconds of the part it measures.
+// `work` returns the seconds of one round.
 template <typename Work>
-double BestSeconds(Work&& work, int rounds = kRounds) {
+double BestSeconds(int rounds, Work&& work) {
   double best = work();
   for (int round = 1; round < rounds; ++round) best = std::min(best, work());
   return best;
