@@ -12,6 +12,7 @@ endfunction()
 
 tallix_shipped_file(TallixServer LIBRARY TallixServer.dll)
 tallix_shipped_file(tallix-top EXECUTABLE tallix-top.exe)
+tallix_shipped_file(tallix-db EXECUTABLE tallix-db.exe)
 tallix_shipped_file(tallix-playsim EXECUTABLE tallix-playsim.exe)
 tallix_shipped_file(read-block-example EXECUTABLE read-block-example.exe)
 

@@ -16,6 +16,7 @@ const uint8_t* CByteReader::Refill(size_t size) {
     // Keep the unread tail and fill the rest of the buffer behind it.
     const size_t kept = m_nEnd - m_nStart;
     std::memmove(m_pBuffer.get(), m_pBuffer.get() + m_nStart, kept);
+    m_nBufferOffset += m_nStart;
     m_nStart = 0;
     m_nEnd = kept;
     while (m_nEnd < size) {

@@ -31,6 +31,13 @@ class CByteReader {
 
   // At most how many bytes Take can still deliver: the buffered ones and
   // what the source says is left.
+  // Where the next Take starts, counted from the source's first byte.
+  uint64_t GetPosition() const noexcept { return m_nBufferOffset + m_nStart; }
+  // Notes where the element about to be read starts, so that a reader of a
+  // damaged file can tell where the first element it could not use begins.
+  void MarkElementStart() noexcept { m_nElementStart = GetPosition(); }
+  uint64_t GetElementStart() const noexcept { return m_nElementStart; }
+
   uint64_t GetRemainingBound() const noexcept {
     const uint64_t buffered = m_nEnd - m_nStart;
     const uint64_t rest = m_bFailed ? 0 : m_source.GetRemainingBound();
@@ -46,6 +53,8 @@ class CByteReader {
   size_t m_nBufferSize;
   size_t m_nStart = 0;  // first unread byte
   size_t m_nEnd = 0;    // one past the last buffered byte
+  uint64_t m_nBufferOffset = 0;  // the source's bytes before the buffer's first
+  uint64_t m_nElementStart = 0;
   bool m_bFailed = false;
 };
 

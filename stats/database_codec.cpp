@@ -34,6 +34,7 @@ void PutU32(uint8_t* p, uint32_t value) noexcept {
 char16_t GetUnit(const uint8_t* p) noexcept { return static_cast<char16_t>(p[0] | p[1] << 8); }
 
 bool ReadRecordFrom(CByteReader& reader, CountedValue& value, CTextArena* pArena) {
+  reader.MarkElementStart();
   const uint8_t* pHeader = reader.Take(kRecordHeaderSize);
   if (!pHeader) return false;
   const uint32_t length = GetU32(pHeader);
@@ -60,6 +61,7 @@ bool ReadRecordFrom(CByteReader& reader, CountedValue& value, CTextArena* pArena
 }
 
 bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map, CTextArena& arena) {
+  reader.MarkElementStart();
   const uint8_t* pHeader = reader.Take(kSectionHeaderSize);
   // The index byte is checked but not used: the k-th section fills category k.
   if (!pHeader || pHeader[0] > kMaxCategoryIndex) return false;
@@ -89,6 +91,7 @@ bool ReadSection(CByteReader& reader, COrderedList& list, CountMap& map, CTextAr
 }
 
 bool ReadBody(CByteReader& reader, CPlayDatabase& db) {
+  reader.MarkElementStart();
   CTextArena arena;
   const uint8_t* pCount = reader.Take(4);
   if (!pCount) return false;
@@ -137,17 +140,28 @@ bool WriteRecord(CByteWriter& writer, const CountedValue& value) {
   return true;
 }
 
-bool ReadDatabase(IByteSource& source, CPlayDatabase& db) noexcept {
+bool ReadDatabase(IByteSource& source, CPlayDatabase& db, DatabaseReadReport* pReport) noexcept {
+  DatabaseReadReport report;
   try {
     CByteReader reader(source);
-    const uint8_t* pVersion = reader.Take(1);
-    if (!pVersion) return false;
-    db.m_bDirty = false;
-    return *pVersion == kDatabaseVersion && ReadBody(reader, db);
+    try {
+      const uint8_t* pVersion = reader.Take(1);
+      if (pVersion) {
+        db.m_bDirty = false;
+        report.bVersionRead = true;
+        report.nVersion = *pVersion;
+        report.bComplete = *pVersion == kDatabaseVersion && ReadBody(reader, db);
+      }
+    } catch (...) {
+      // Out of memory: keep what was loaded, like any other damage.
+    }
+    if (report.bVersionRead && report.nVersion == kDatabaseVersion && !report.bComplete)
+      report.nDamageOffset = reader.GetElementStart();
   } catch (...) {
-    // Out of memory: keep what was loaded, like any other damage.
-    return false;
+    // No memory for the reader's buffer: nothing was read.
   }
+  if (pReport) *pReport = report;
+  return report.bComplete;
 }
 
 bool WriteDatabase(const CPlayDatabase& db, IByteSink& sink, size_t bufferSize) noexcept {

@@ -28,11 +28,21 @@ bool ReadRecord(CByteReader& reader, CountedValue& value);
 // One record; a text longer than 256 units is written as its first 256.
 bool WriteRecord(CByteWriter& writer, const CountedValue& value);
 
+// What a load made of a file, for tools that check one.
+struct DatabaseReadReport {
+  bool bVersionRead = false;  // false: the data ended (or failed) before its first byte
+  uint8_t nVersion = 0;
+  bool bComplete = false;  // a version 1 file read to its end
+  // For a version 1 file that is not complete: where the first element that
+  // could not be read (the section count, a section header or a record) starts.
+  uint64_t nDamageOffset = 0;
+};
+
 // Adds the file's contents to `db`: ranked records through the ranking rule,
 // map records through SetEntry. Whatever was read before damage stays. Once
 // the first byte is read the store counts as unchanged. True only for a
 // complete version 1 file.
-bool ReadDatabase(IByteSource& source, CPlayDatabase& db) noexcept;
+bool ReadDatabase(IByteSource& source, CPlayDatabase& db, DatabaseReadReport* pReport = nullptr) noexcept;
 // The whole store, then a flush of the buffer. Leaves m_bDirty alone.
 bool WriteDatabase(const CPlayDatabase& db, IByteSink& sink,
                    size_t bufferSize = CByteWriter::kDefaultBufferSize) noexcept;

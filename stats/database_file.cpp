@@ -11,13 +11,14 @@
 
 namespace tallix {
 
-bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path) noexcept {
+bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path, DatabaseReadReport* pReport) noexcept {
+  if (pReport) *pReport = DatabaseReadReport();
   if (path.IsEmpty()) return false;
   UniqueFileHandle file(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return false;
   CWin32FileSource source(std::move(file));
-  return ReadDatabase(source, db);
+  return ReadDatabase(source, db, pReport);
 }
 
 bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileWriter& file) noexcept {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "stats/atomic_file_writer.h"
+#include "stats/database_codec.h"
 #include "stats/play_database.h"
 #include "text/shared_string.h"
 
 namespace tallix {
 
-// Reads the file at `path` into `db`; see ReadDatabase for the rules.
-bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path) noexcept;
+// Reads the file at `path` into `db`; see ReadDatabase for the rules and the report.
+bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path, DatabaseReadReport* pReport = nullptr) noexcept;
 // Replaces the file at `path` with the whole store through `file`. On success
 // the store is marked unchanged; on failure the old file and the mark stay.
 bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileWriter& file) noexcept;

@@ -19,7 +19,13 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 std::string JsonString(std::u16string_view text) {
-  std::string out = "\"";
+  std::string out;
+  AppendJsonString(out, text);
+  return out;
+}
+
+void AppendJsonString(std::string& out, std::u16string_view text) {
+  out += '"';
   ForEachCodePoint(text, [&out](char32_t cp, bool bLone) {
     switch (cp) {
       case U'"': out += "\\\""; return;
@@ -38,7 +44,6 @@ std::string JsonString(std::u16string_view text) {
     }
   });
   out += '"';
-  return out;
 }
 
 std::string SnapshotToJson(const BlockSnapshot& snapshot) {

@@ -14,6 +14,8 @@ namespace tallix {
 // control characters are escaped; a lone surrogate is kept as a \uXXXX escape
 // so that no unit of the text is lost.
 std::string JsonString(std::u16string_view text);
+// The same, appended to `out`.
+void AppendJsonString(std::string& out, std::u16string_view text);
 
 std::string SnapshotToJson(const BlockSnapshot& snapshot);
 

@@ -1,7 +1,9 @@
-// UTF-16 to UTF-8 for output. A lone surrogate cannot be encoded and becomes
-// U+FFFD, so any text taken from the block prints.
+// UTF-16 to UTF-8 for output, and strict UTF-8 to UTF-16 for input. A lone
+// surrogate cannot be encoded and becomes U+FFFD, so any text taken from the
+// block or the database file prints.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,16 @@ namespace tallix {
 // Appends the code point to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Appends the text as UTF-8 and returns how many lone surrogates in it were
+// written as U+FFFD.
+size_t AppendUtf8Text(std::string& out, std::u16string_view text);
+
 std::string ToUtf8(std::u16string_view text);
+
+// Appends well-formed UTF-8 to `out` as UTF-16. Overlong forms, encoded
+// surrogates, code points above U+10FFFF and cut sequences are refused: the
+// result is then false and `nBadOffset` the offset of the first bad byte.
+bool AppendUtf16FromUtf8(std::u16string& out, std::string_view text, size_t& nBadOffset);
 
 // Calls `visit(codePoint, isLoneSurrogate)` for each code point of the text;
 // a lone surrogate is passed as its own unit.

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/stats/library_texts.h"
+#include "bench/stats/heavy_users_store.h"
 #include "bench/win32/bench_clock.h"
 #include "bench/win32/whole_file.h"
 #include "stats/database_codec.h"
@@ -23,9 +23,8 @@ namespace {
 
 using namespace tallix;
 
-// Distinct values per category of a library of about 120 thousand tracks:
-// 200 thousand records with the seventy ranked ones.
-constexpr uint32_t kValuesPerCategory[kCategoryCount] = {120000, 14000, 9000, 18000, 38000, 720, 210};
+using bench::HeavyUsersStore;
+
 constexpr int kRounds = 11;
 
 using bench::Now;
@@ -33,20 +32,6 @@ using bench::Now;
 template <typename Work>
 double BestSeconds(Work&& work) {
   return bench::BestSeconds(kRounds, work);
-}
-
-std::unique_ptr<CPlayDatabase> HeavyUsersStore() {
-  auto pDb = std::make_unique<CPlayDatabase>();
-  for (int c = 0; c < kCategoryCount; ++c) {
-    for (uint32_t i = 0; i < kValuesPerCategory[c]; ++i) {
-      const CSharedString text(bench::LibraryValue(c, i));
-      const auto count = static_cast<int32_t>(1 + bench::Scramble(i * 31u + static_cast<uint32_t>(c)) % 400);
-      pDb->m_maps[c].SetEntry(text, count);
-      pDb->m_lists[c].Update(CountedValue(text, count));
-    }
-  }
-  pDb->m_bDirty = true;
-  return pDb;
 }
 
 // Busy bytes of every heap of the process, their headers included.

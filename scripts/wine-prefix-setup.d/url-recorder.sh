@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Points the prefix's http and https "open" commands at the tests' URL
-# recorder (tests/ui/url_recorder.exe of the build), so that no test ever
-# starts a browser. The shell runs that command for a web address; without a
-# ddeexec key beside it, it runs the command line directly.
+# Points the prefix's http and https "open" commands, and the one of .html
+# files, at the tests' URL recorder (tests/ui/url_recorder.exe of the build),
+# so that no test ever starts a browser. The shell runs that command for a
+# web address or a page; without a ddeexec key beside it, it runs the command
+# line directly.
 # Usage: url-recorder.sh PREFIX BUILD_DIR
 set -euo pipefail
 prefix=$1
@@ -18,9 +19,10 @@ regfile=$(mktemp --suffix=.reg)
 trap 'rm -f "$regfile"' EXIT
 {
   printf 'REGEDIT4\r\n\r\n'
-  for scheme in http https; do
-    printf '[-HKEY_CLASSES_ROOT\\%s\\shell\\open\\ddeexec]\r\n\r\n' "$scheme"
-    printf '[HKEY_CLASSES_ROOT\\%s\\shell\\open\\command]\r\n@="%s"\r\n\r\n' "$scheme" "$command"
+  printf '[HKEY_CLASSES_ROOT\\.html]\r\n@="htmlfile"\r\n\r\n'
+  for key in http https htmlfile; do
+    printf '[-HKEY_CLASSES_ROOT\\%s\\shell\\open\\ddeexec]\r\n\r\n' "$key"
+    printf '[HKEY_CLASSES_ROOT\\%s\\shell\\open\\command]\r\n@="%s"\r\n\r\n' "$key" "$command"
   done
 } >"$regfile"
 wine regedit /S "$(winepath -w "$regfile")" >/dev/null 2>&1

@@ -356,6 +356,63 @@ TEST(DatabaseReader, ACutAtEveryOffsetLoadsExactlyTheRecordsBeforeIt) {
   }
 }
 
+// The report names where the first element that a load could not use
+// starts: the section count, a section header or a record, wherever the cut.
+TEST(DatabaseReadReport, ADamagedFileReportsWhereItsFirstUnreadableElementStarts) {
+  DatabaseBytes file;
+  std::vector<size_t> elementStarts = {1};  // the section count
+  file.Header(2);
+  for (uint8_t k = 0; k < 2; ++k) {
+    elementStarts.push_back(file.Size());
+    file.Section(k, 1, 2);
+    for (const char16_t* text : {u"ranked", u"one", u"two"}) {
+      elementStarts.push_back(file.Size());
+      file.Record(text, 3);
+    }
+  }
+  const std::vector<uint8_t>& bytes = file.Bytes();
+  for (size_t cut = 1; cut < bytes.size(); ++cut) {
+    const size_t expected = *(std::upper_bound(elementStarts.begin(), elementStarts.end(), cut) - 1);
+    CPlayDatabase db;
+    CChunkedSource source(bytes, cut, 7);
+    DatabaseReadReport report;
+    EXPECT_FALSE(ReadDatabase(source, db, &report));
+    EXPECT_TRUE(report.bVersionRead);
+    EXPECT_EQ(report.nVersion, 1);
+    EXPECT_FALSE(report.bComplete);
+    EXPECT_EQ(report.nDamageOffset, expected) << "cut at " << cut;
+  }
+}
+
+TEST(DatabaseReadReport, TellsTheVersionAndWhetherTheFileWasComplete) {
+  struct Case {
+    const char* pszName;
+    std::vector<uint8_t> bytes;
+    bool bVersionRead;
+    uint8_t nVersion;
+    bool bComplete;
+    uint64_t nDamageOffset;
+  };
+  const Case cases[] = {
+      {"complete", DatabaseBytes().Header(1).Section(0, 0, 1).Record(u"x", 1).Bytes(), true, 1, true, 0},
+      {"another version", DatabaseBytes().Header(1, 2).Section(0, 0, 1).Record(u"x", 1).Bytes(), true, 2, false, 0},
+      {"empty", {}, false, 0, false, 0},
+      {"length 257", DatabaseBytes().Header(1).Section(0, 0, 2).Record(u"kept", 1).RecordWithLength(257, std::u16string(257, u'z'), 2).Bytes(), true, 1, false, 30},
+      {"index 7", DatabaseBytes().Header(2).Section(0, 0, 0).Section(7, 0, 0).Bytes(), true, 1, false, 14},
+      {"section count 8", DatabaseBytes().Header(8).Bytes(), true, 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    CPlayDatabase db;
+    CMemorySource source(c.bytes);
+    DatabaseReadReport report;
+    EXPECT_EQ(ReadDatabase(source, db, &report), c.bComplete) << c.pszName;
+    EXPECT_EQ(report.bVersionRead, c.bVersionRead) << c.pszName;
+    EXPECT_EQ(report.nVersion, c.nVersion) << c.pszName;
+    EXPECT_EQ(report.bComplete, c.bComplete) << c.pszName;
+    EXPECT_EQ(report.nDamageOffset, c.nDamageOffset) << c.pszName;
+  }
+}
+
 TEST(DatabaseReader, AFailedReadStopsTheLoadAndKeepsWhatCameBefore) {
   DatabaseBytes file;
   file.Header(1).Section(0, 0, 3).Record(u"first", 1).Record(u"second", 2).Record(u"third", 3);
