@@ -248,10 +248,7 @@ Section "Tallix" SecMain
   SetOutPath "$INSTDIR"
   !insertmacro PutFile "${SHIPPED32}/TallixServer.dll" "TallixServer.dll"
   !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
-  ; The database tool ships once it is built beside tallix-top.
-  !if /FileExists "${SHIPPED32}/tallix-db.exe"
-    !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
-  !endif
+  !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
   !insertmacro PutFile "${README}" "README.txt"
   ${If} $Dir64 != ""
     SetOutPath "$Dir64"

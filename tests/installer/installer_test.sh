@@ -74,8 +74,7 @@ stage_payload() {
     mkdir -p "$dir/$bits"
     cp "$from/TallixServer.dll" "$dir/$bits/"
     [ $bits = 64 ] && continue
-    cp "$from/tallix-top.exe" "$dir/$bits/"
-    [ ! -f "$from/tallix-db.exe" ] || cp "$from/tallix-db.exe" "$dir/$bits/"
+    cp "$from/tallix-top.exe" "$from/tallix-db.exe" "$dir/$bits/"
   done
 }
 
@@ -178,12 +177,9 @@ EOF
 # The installed files are the shipping ones, in the folders of their bitness.
 check_files() {
   local file
-  for file in TallixServer.dll tallix-top.exe; do
+  for file in TallixServer.dll tallix-top.exe tallix-db.exe; do
     cmp -s "$shipped32/$file" "$dir32/$file" || fail "$dir32/$file is not the shipped 32-bit $file"
   done
-  if [ -f "$shipped32/tallix-db.exe" ]; then
-    cmp -s "$shipped32/tallix-db.exe" "$dir32/tallix-db.exe" || fail "$dir32/tallix-db.exe is not the shipped one"
-  fi
   [ -s "$dir32/README.txt" ] && [ -f "$dir32/uninstall.exe" ] || fail "README.txt or uninstall.exe missing in $dir32"
   if [ -n "$dir64" ]; then
     cmp -s "$shipped64/TallixServer.dll" "$dir64/TallixServer.dll" || fail "$dir64/TallixServer.dll is not the 64-bit DLL"
