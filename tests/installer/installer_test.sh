@@ -109,9 +109,9 @@ make_prefix() {
   # A run that was stopped may have left this prefix's server behind.
   wineserver -k 2>/dev/null
   rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  timeout 120 wineboot -i >/dev/null 2>&1
-  timeout 120 wineserver -w || fail "wineboot did not finish"
+  # A fresh Windows, set up as every test prefix is: no automatic debugger.
+  timeout 180 bash "$source_dir/scripts/wine-prefix-setup" "$WINEPREFIX" >/dev/null ||
+    fail "the fresh prefix could not be made"
   appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
   database=$appdata/Tallix/TallixDB.dat
 }
