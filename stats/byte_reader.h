@@ -29,8 +29,6 @@ class CByteReader {
     return pPiece;
   }
 
-  // At most how many bytes Take can still deliver: the buffered ones and
-  // what the source says is left.
   // Where the next Take starts, counted from the source's first byte.
   uint64_t GetPosition() const noexcept { return m_nBufferOffset + m_nStart; }
   // Notes where the element about to be read starts, so that a reader of a
@@ -38,6 +36,8 @@ class CByteReader {
   void MarkElementStart() noexcept { m_nElementStart = GetPosition(); }
   uint64_t GetElementStart() const noexcept { return m_nElementStart; }
 
+  // At most how many bytes Take can still deliver: the buffered ones and
+  // what the source says is left.
   uint64_t GetRemainingBound() const noexcept {
     const uint64_t buffered = m_nEnd - m_nStart;
     const uint64_t rest = m_bFailed ? 0 : m_source.GetRemainingBound();
