@@ -10,8 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "stats/database_path.h"
 #include "tests/tools/child_process.h"
 #include "tests/tools/json_value.h"
+#include "text/wide_text.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -87,12 +89,11 @@ std::optional<Rankings> PlayAndReadWith(const Build& player, const Build& client
   return rankings;
 }
 
+// The one file both builds save to, found as the plug-in finds it.
 void DeleteDatabaseFile() {
-  std::wstring path(MAX_PATH * 4, L'\0');
-  const DWORD cch = ::ExpandEnvironmentStringsW(L"%APPDATA%\\Tallix\\TallixDB.dat", path.data(),
-                                                static_cast<DWORD>(path.size()));
-  ASSERT_TRUE(cch > 0 && cch <= path.size());
-  ::DeleteFileW(path.c_str());
+  const CSharedString path = GetDatabasePath();
+  ASSERT_FALSE(path.IsEmpty());
+  ::DeleteFileW(AsWide(path));
 }
 
 class SideBySide : public testing::Test {
