@@ -1,7 +1,7 @@
-#include "tests/fakes/fake_connection_point.h"
+#include "player_standin/fake_connection_point.h"
 
 #include "com/contain_failures.h"
-#include "tests/fakes/fake_call_scope.h"
+#include "player_standin/fake_call_scope.h"
 
 namespace tallix {
 

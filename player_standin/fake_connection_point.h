@@ -9,7 +9,7 @@
 #include <wmp.h>
 
 #include "com/com_ptr.h"
-#include "tests/fakes/fake_unknown.h"
+#include "player_standin/fake_unknown.h"
 
 namespace tallix {
 

@@ -9,9 +9,9 @@
 #include <wmp.h>
 
 #include "com/com_ptr.h"
-#include "tests/fakes/fake_connection_point.h"
-#include "tests/fakes/fake_dispatch.h"
-#include "tests/fakes/fake_unknown.h"
+#include "player_standin/fake_connection_point.h"
+#include "player_standin/fake_dispatch.h"
+#include "player_standin/fake_unknown.h"
 
 namespace tallix {
 

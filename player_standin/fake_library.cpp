@@ -1,4 +1,4 @@
-#include "tests/fakes/fake_library.h"
+#include "player_standin/fake_library.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "com/com_ptr.h"
-#include "tests/fakes/fake_media.h"
+#include "player_standin/fake_media.h"
 
 namespace tallix {
 

@@ -1,7 +1,7 @@
-#include "tests/fakes/fake_media.h"
+#include "player_standin/fake_media.h"
 
 #include "com/contain_failures.h"
-#include "tests/fakes/fake_call_scope.h"
+#include "player_standin/fake_call_scope.h"
 
 namespace tallix {
 namespace {

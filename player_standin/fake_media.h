@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "com/com_ptr.h"
-#include "tests/fakes/fake_dispatch.h"
-#include "tests/fakes/fake_unknown.h"
+#include "player_standin/fake_dispatch.h"
+#include "player_standin/fake_unknown.h"
 
 namespace tallix {
 

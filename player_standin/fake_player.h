@@ -2,7 +2,7 @@
 // attribute tables. Tests and the player simulator include this one header.
 #pragma once
 
-#include "tests/fakes/fake_connection_point.h"
-#include "tests/fakes/fake_core.h"
-#include "tests/fakes/fake_library.h"
-#include "tests/fakes/fake_media.h"
+#include "player_standin/fake_connection_point.h"
+#include "player_standin/fake_core.h"
+#include "player_standin/fake_library.h"
+#include "player_standin/fake_media.h"

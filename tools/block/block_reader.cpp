@@ -1,4 +1,4 @@
-#include "tools/block_reader.h"
+#include "tools/block/block_reader.h"
 
 #include <algorithm>
 

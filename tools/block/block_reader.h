@@ -5,7 +5,7 @@
 #pragma once
 
 #include "snapshot/tallix_list.h"
-#include "tools/block_snapshot.h"
+#include "tools/formats/block_snapshot.h"
 
 namespace tallix {
 

@@ -1,4 +1,4 @@
-#include "tools/published_block.h"
+#include "tools/block/published_block.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "tools/console_output.h"
+#include "tools/console/console_output.h"
 
 #include <algorithm>
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix {
 

@@ -1,7 +1,7 @@
-#include "tools/database_check.h"
+#include "tools/db/database_check.h"
 
 #include "stats/categories.h"
-#include "tools/number_text.h"
+#include "tools/formats/number_text.h"
 
 namespace tallix {
 

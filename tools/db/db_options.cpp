@@ -1,8 +1,8 @@
-#include "tools/db_options.h"
+#include "tools/db/db_options.h"
 
 #include <string_view>
 
-#include "tools/category_names.h"
+#include "tools/formats/category_names.h"
 
 namespace tallix {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/html_report.h"
+#include "tools/report/html_report.h"
 
 namespace tallix {
 

@@ -1,4 +1,4 @@
-#include "tools/whole_file.h"
+#include "tools/db/whole_file.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "tools/category_names.h"
+#include "tools/formats/category_names.h"
 
 #include "stats/categories.h"
 #include "stats/key_folding.h"

@@ -1,4 +1,4 @@
-#include "tools/counts_csv.h"
+#include "tools/formats/counts_csv.h"
 
 #include <array>
 #include <vector>
@@ -6,10 +6,10 @@
 #include "stats/categories.h"
 #include "stats/database_codec.h"
 #include "stats/key_folding.h"
-#include "tools/category_names.h"
-#include "tools/csv_writer.h"
-#include "tools/number_text.h"
-#include "tools/value_order.h"
+#include "tools/formats/category_names.h"
+#include "tools/formats/csv_writer.h"
+#include "tools/formats/number_text.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 

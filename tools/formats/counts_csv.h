@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "stats/play_database.h"
-#include "tools/csv_reader.h"
+#include "tools/formats/csv_reader.h"
 
 namespace tallix {
 

@@ -1,8 +1,8 @@
-#include "tools/counts_json.h"
+#include "tools/formats/counts_json.h"
 
 #include "stats/categories.h"
-#include "tools/json_writer.h"
-#include "tools/value_order.h"
+#include "tools/formats/json_writer.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 

@@ -1,8 +1,8 @@
-#include "tools/csv_reader.h"
+#include "tools/formats/csv_reader.h"
 
 #include <algorithm>
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix {
 

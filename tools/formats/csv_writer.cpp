@@ -1,6 +1,6 @@
-#include "tools/csv_writer.h"
+#include "tools/formats/csv_writer.h"
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix {
 

@@ -1,8 +1,8 @@
-#include "tools/json_writer.h"
+#include "tools/formats/json_writer.h"
 
 #include <cstdio>
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix {
 

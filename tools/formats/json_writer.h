@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/block_snapshot.h"
+#include "tools/formats/block_snapshot.h"
 
 namespace tallix {
 

@@ -1,4 +1,4 @@
-#include "tools/value_order.h"
+#include "tools/formats/value_order.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "tools/demo_checks.h"
+#include "tools/playsim/demo_checks.h"
 
 #include <algorithm>
 #include <cwctype>
 
 #include "snapshot/tallix_list.h"
-#include "tools/number_text.h"
+#include "tools/formats/number_text.h"
 
 namespace tallix {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/block_snapshot.h"
-#include "tools/demo_playlist.h"
+#include "tools/formats/block_snapshot.h"
+#include "tools/playsim/demo_playlist.h"
 
 namespace tallix {
 

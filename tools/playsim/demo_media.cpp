@@ -1,4 +1,4 @@
-#include "tools/demo_media.h"
+#include "tools/playsim/demo_media.h"
 
 namespace tallix {
 

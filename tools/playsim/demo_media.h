@@ -2,8 +2,8 @@
 // player gives such an item.
 #pragma once
 
-#include "tests/fakes/fake_player.h"
-#include "tools/demo_playlist.h"
+#include "player_standin/fake_player.h"
+#include "tools/playsim/demo_playlist.h"
 
 namespace tallix {
 

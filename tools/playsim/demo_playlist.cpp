@@ -1,4 +1,4 @@
-#include "tools/demo_playlist.h"
+#include "tools/playsim/demo_playlist.h"
 
 namespace tallix {
 

@@ -1,4 +1,4 @@
-#include "tools/player_session.h"
+#include "tools/playsim/player_session.h"
 
 namespace tallix {
 

@@ -5,7 +5,7 @@
 
 #include <wmp.h>
 
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 
 namespace tallix {
 

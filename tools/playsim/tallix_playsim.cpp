@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "player/wmp_plugin_ui.h"
-#include "tests/fakes/fake_player.h"
-#include "tools/block_reader.h"
-#include "tools/console_output.h"
-#include "tools/demo_checks.h"
-#include "tools/demo_media.h"
-#include "tools/demo_playlist.h"
-#include "tools/number_text.h"
-#include "tools/player_session.h"
-#include "tools/published_block.h"
-#include "tools/ui_plugin_registry.h"
+#include "player_standin/fake_player.h"
+#include "tools/block/block_reader.h"
+#include "tools/console/console_output.h"
+#include "tools/playsim/demo_checks.h"
+#include "tools/playsim/demo_media.h"
+#include "tools/playsim/demo_playlist.h"
+#include "tools/formats/number_text.h"
+#include "tools/playsim/player_session.h"
+#include "tools/block/published_block.h"
+#include "tools/playsim/ui_plugin_registry.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

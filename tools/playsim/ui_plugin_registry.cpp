@@ -1,4 +1,4 @@
-#include "tools/ui_plugin_registry.h"
+#include "tools/playsim/ui_plugin_registry.h"
 
 #include <objbase.h>
 

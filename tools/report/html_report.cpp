@@ -1,11 +1,11 @@
-#include "tools/html_report.h"
+#include "tools/report/html_report.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "stats/categories.h"
-#include "tools/html_text.h"
-#include "tools/value_order.h"
+#include "tools/report/html_text.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 

@@ -1,6 +1,6 @@
-#include "tools/html_text.h"
+#include "tools/report/html_text.h"
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix {
 

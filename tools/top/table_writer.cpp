@@ -1,9 +1,9 @@
-#include "tools/table_writer.h"
+#include "tools/top/table_writer.h"
 
 #include <string_view>
 
 #include "snapshot/tallix_list.h"
-#include "tools/number_text.h"
+#include "tools/formats/number_text.h"
 
 namespace tallix {
 

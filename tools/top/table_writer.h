@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/block_snapshot.h"
+#include "tools/formats/block_snapshot.h"
 
 namespace tallix {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "snapshot/tallix_list.h"
-#include "tools/block_reader.h"
-#include "tools/console_output.h"
-#include "tools/json_writer.h"
-#include "tools/number_text.h"
-#include "tools/published_block.h"
-#include "tools/table_writer.h"
-#include "tools/top_options.h"
+#include "tools/block/block_reader.h"
+#include "tools/console/console_output.h"
+#include "tools/formats/json_writer.h"
+#include "tools/formats/number_text.h"
+#include "tools/block/published_block.h"
+#include "tools/top/table_writer.h"
+#include "tools/top/top_options.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

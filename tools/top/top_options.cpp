@@ -1,4 +1,4 @@
-#include "tools/top_options.h"
+#include "tools/top/top_options.h"
 
 namespace tallix {
 

@@ -12,9 +12,9 @@
 #include "bench/win32/bench_clock.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
-#include "tools/counts_csv.h"
-#include "tools/html_report.h"
-#include "tools/whole_file.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/report/html_report.h"
+#include "tools/db/whole_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tests/stats/database_bytes.h"
-#include "tools/counts_csv.h"
-#include "tools/csv_reader.h"
-#include "tools/csv_writer.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/formats/csv_reader.h"
+#include "tools/formats/csv_writer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tools/block_reader.h"
+#include "tools/block/block_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/tools/block_fixture.h"
+#include "tests/tools/testing/block_fixture.h"
 
 namespace tallix {
 namespace {

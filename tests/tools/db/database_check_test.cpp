@@ -1,4 +1,4 @@
-#include "tools/database_check.h"
+#include "tools/db/database_check.h"
 
 #include <gtest/gtest.h>
 

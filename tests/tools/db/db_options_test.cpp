@@ -1,4 +1,4 @@
-#include "tools/db_options.h"
+#include "tools/db/db_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "tests/tools/db_tool_fixture.h"
+#include "tests/tools/db/db_tool_fixture.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "stats/database_path.h"
-#include "tests/tools/plugin_host.h"
+#include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
 
 namespace tallix::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "com/com_ptr.h"
-#include "tests/fakes/fake_media.h"
+#include "player_standin/fake_media.h"
 
 namespace tallix::test {
 

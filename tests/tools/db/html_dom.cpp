@@ -1,10 +1,10 @@
-#include "tests/tools/html_dom.h"
+#include "tests/tools/db/html_dom.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-#include "tools/utf8.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix::test {
 

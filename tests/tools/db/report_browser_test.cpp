@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "stats/database_file.h"
-#include "tests/tools/child_process.h"
-#include "tests/tools/db_tool_fixture.h"
-#include "tests/tools/html_dom.h"
-#include "tests/tools/plugin_host.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/db/html_dom.h"
+#include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
 
 namespace tallix {

@@ -11,14 +11,14 @@
 #include "stats/database_file.h"
 #include "stats/database_path.h"
 #include "tests/stats/database_bytes.h"
-#include "tests/tools/bad_counts_csv.h"
-#include "tests/tools/child_process.h"
-#include "tests/tools/db_tool_fixture.h"
-#include "tests/tools/json_value.h"
-#include "tests/tools/plugin_host.h"
+#include "tests/tools/testing/bad_counts_csv.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/testing/json_value.h"
+#include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
-#include "tools/csv_reader.h"
-#include "tools/utf8.h"
+#include "tools/formats/csv_reader.h"
+#include "tools/formats/utf8.h"
 
 namespace tallix::test {
 

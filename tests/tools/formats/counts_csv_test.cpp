@@ -1,4 +1,4 @@
-#include "tools/counts_csv.h"
+#include "tools/formats/counts_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/stats/database_bytes.h"
-#include "tests/tools/bad_counts_csv.h"
-#include "tests/tools/store_plays.h"
-#include "tools/value_order.h"
+#include "tests/tools/testing/bad_counts_csv.h"
+#include "tests/tools/testing/store_plays.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 namespace {

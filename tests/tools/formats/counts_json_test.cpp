@@ -1,11 +1,11 @@
-#include "tools/counts_json.h"
+#include "tools/formats/counts_json.h"
 
 #include <gtest/gtest.h>
 
 #include "stats/categories.h"
-#include "tests/tools/json_value.h"
-#include "tests/tools/store_plays.h"
-#include "tools/value_order.h"
+#include "tests/tools/testing/json_value.h"
+#include "tests/tools/testing/store_plays.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 namespace {

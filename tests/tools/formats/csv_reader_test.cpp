@@ -1,10 +1,10 @@
-#include "tools/csv_reader.h"
+#include "tools/formats/csv_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "tools/csv_writer.h"
+#include "tools/formats/csv_writer.h"
 
 namespace tallix {
 namespace {

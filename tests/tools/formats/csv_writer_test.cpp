@@ -1,4 +1,4 @@
-#include "tools/csv_writer.h"
+#include "tools/formats/csv_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tools/json_writer.h"
+#include "tools/formats/json_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/tools/json_value.h"
+#include "tests/tools/testing/json_value.h"
 
 namespace tallix {
 namespace {

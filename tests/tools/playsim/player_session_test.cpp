@@ -1,18 +1,18 @@
 // The simulator's listening session, played to a real plug-in object: the
 // player's order of events makes it count each track once, and the demo's
 // checks hold for the block it then publishes.
-#include "tools/player_session.h"
+#include "tools/playsim/player_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "tests/tools/plugin_host.h"
-#include "tools/block_reader.h"
-#include "tools/demo_checks.h"
-#include "tools/demo_media.h"
-#include "tools/demo_playlist.h"
-#include "tools/published_block.h"
+#include "tests/tools/testing/plugin_host.h"
+#include "tools/block/block_reader.h"
+#include "tools/playsim/demo_checks.h"
+#include "tools/playsim/demo_media.h"
+#include "tools/playsim/demo_playlist.h"
+#include "tools/block/published_block.h"
 
 namespace tallix {
 namespace {

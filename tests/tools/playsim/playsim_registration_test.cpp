@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/tools/child_process.h"
-#include "tests/tools/json_value.h"
-#include "tests/tools/plugin_host.h"
-#include "tools/ui_plugin_registry.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/testing/json_value.h"
+#include "tests/tools/testing/plugin_host.h"
+#include "tools/playsim/ui_plugin_registry.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

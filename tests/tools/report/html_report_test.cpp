@@ -1,11 +1,11 @@
-#include "tools/html_report.h"
+#include "tools/report/html_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "tools/html_text.h"
-#include "tests/tools/store_plays.h"
+#include "tools/report/html_text.h"
+#include "tests/tools/testing/store_plays.h"
 
 namespace tallix {
 namespace {

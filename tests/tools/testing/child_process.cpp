@@ -1,4 +1,4 @@
-#include "tests/tools/child_process.h"
+#include "tests/tools/testing/child_process.h"
 
 namespace tallix::test {
 

@@ -1,4 +1,4 @@
-#include "tests/tools/json_value.h"
+#include "tests/tools/testing/json_value.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "tests/tools/plugin_host.h"
+#include "tests/tools/testing/plugin_host.h"
 
 #include "com/com_object.h"
 #include "player/tallix_server.h"

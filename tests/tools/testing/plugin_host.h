@@ -7,7 +7,7 @@
 
 #include "com/com_ptr.h"
 #include "player/wmp_plugin_ui.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 
 namespace tallix::test {
 

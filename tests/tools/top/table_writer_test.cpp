@@ -1,4 +1,4 @@
-#include "tools/table_writer.h"
+#include "tools/top/table_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "tests/tools/block_fixture.h"
-#include "tests/tools/child_process.h"
-#include "tests/tools/json_value.h"
+#include "tests/tools/testing/block_fixture.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/testing/json_value.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

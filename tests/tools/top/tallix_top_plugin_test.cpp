@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "tests/tools/child_process.h"
-#include "tests/tools/json_value.h"
-#include "tests/tools/plugin_host.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/testing/json_value.h"
+#include "tests/tools/testing/plugin_host.h"
 
 namespace tallix {
 namespace {
