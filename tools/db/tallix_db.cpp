@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "snapshot/tallix_list.h"
 #include "stats/database_file.h"
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/console/console_output.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/formats/counts_csv.h"
-#include "tools/formats/counts_json.h"
 #include "tools/db/database_check.h"
+#include "tools/db/database_export.h"
 #include "tools/db/db_options.h"
-#include "tools/report/html_report.h"
+#include "tools/db/report_source.h"
 #include "tools/formats/number_text.h"
 #include "tools/db/whole_file.h"
 #include "win32/unique_handle.h"
@@ -33,8 +33,6 @@ constexpr int kExitNotWritten = 1;  // import: the database file could not be wr
 constexpr int kExitUsage = 2;       // and bad input, no file, a file that cannot be read or written
 constexpr int kExitRefused = 3;
 constexpr int kExitOtherVersion = 4;
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 class DbTool {
  public:
@@ -96,17 +94,13 @@ class DbTool {
   int Export() {
     if (const std::optional<int> exit = LoadContents(u"Nothing was exported.")) return *exit;
     const FileState state = StateOf(m_report, m_nFileSize);
-    std::string bytes;
-    size_t replaced = 0;
-    if (m_options.bJson) {
-      bytes = CountsToJson(m_db, m_fullPath.View(), state == FileState::kComplete, m_options.category);
-    } else {
-      CountsCsv csv = CountsToCsv(m_db, m_options.category);
-      // A spreadsheet program reads a file as UTF-8 only with the mark.
-      bytes = m_options.strOutput.empty() ? std::move(csv.strText) : kByteOrderMark + csv.strText;
-      replaced = csv.nReplacedValues;
-    }
-    if (!Deliver(bytes)) return kExitUsage;
+    ExportRequest request;
+    request.bJson = m_options.bJson;
+    request.bToFile = !m_options.strOutput.empty();
+    request.category = m_options.category;
+    const ExportBytes exported = ExportCounts(m_db, m_fullPath.View(), state == FileState::kComplete, request);
+    if (!Deliver(exported.strBytes)) return kExitUsage;
+    const size_t replaced = exported.nReplacedValues;
     if (replaced != 0) {
       Error(DecimalText(static_cast<long long>(replaced)) +
             (replaced == 1 ? u" value holds" : u" values hold") +
@@ -131,15 +125,10 @@ class DbTool {
     return false;
   }
 
-  // The plug-in saves its counts when the player lets it go: it would
-  // overwrite what an import writes while it runs.
-  static bool PluginRunning() {
-    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME));
-    return mutex || ::GetLastError() == ERROR_ACCESS_DENIED;
-  }
-
   int Import() {
-    if (PluginRunning()) {
+    // The plug-in saves its counts when the player lets it go: it would
+    // overwrite what an import writes while it runs.
+    if (PluginObjectLives()) {
       Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
             u"when the player closes. Close the player, then import again. Nothing was written.");
       return kExitRefused;
@@ -183,15 +172,10 @@ class DbTool {
 
   int Report() {
     if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
-    const FileState state = StateOf(m_report, m_nFileSize);
-    ReportSource source;
-    source.strPath = Text(m_fullPath);
-    source.nFileSize = m_nFileSize;
-    source.bComplete = state == FileState::kComplete;
-    if (!source.bComplete) source.strDamage = DamageSentence(m_report, m_nFileSize, m_db);
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    source.made = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+    const ReportSource source = MakeReportSource(m_fullPath.View(), m_nFileSize, m_report, m_db,
+                                                 {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
 
     const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
     const CSharedString fullPage = FullPath(page);
