@@ -21,6 +21,7 @@
 #include "tools/db_options.h"
 #include "tools/html_report.h"
 #include "tools/number_text.h"
+#include "tools/version_line.h"
 #include "tools/whole_file.h"
 #include "win32/unique_handle.h"
 
@@ -243,6 +244,10 @@ int Main(const std::vector<std::u16string>& args) {
   }
   if (options.bHelp) {
     ConsoleOutput(STD_OUTPUT_HANDLE).Write(DbUsage(options.command));
+    return kExitDone;
+  }
+  if (options.bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-db"));
     return kExitDone;
   }
   return DbTool(options).Run();

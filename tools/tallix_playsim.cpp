@@ -23,6 +23,7 @@
 #include "tools/player_session.h"
 #include "tools/published_block.h"
 #include "tools/ui_plugin_registry.h"
+#include "tools/version_line.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -34,7 +35,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitChecksFailed = 4;
 
 constexpr char16_t kUsage[] =
-    u"Usage: tallix-playsim [--client COMMAND]\n"
+    u"Usage: tallix-playsim [--client COMMAND] | --version\n"
     u"Loads the registered background UI plug-ins as the player does and plays the demo playlist.\n"
     u"  --client COMMAND   run COMMAND (e.g. tallix-top.exe) after the playlist, while the plug-ins live\n";
 
@@ -206,6 +207,9 @@ int wmain(int argc, wchar_t** argv) {
       clientCommand = argv[++i];
     } else if (arg == L"--help" || arg == L"-h") {
       ConsoleOutput(STD_OUTPUT_HANDLE).Write(kUsage);
+      return kExitDone;
+    } else if (arg == L"--version") {
+      ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-playsim"));
       return kExitDone;
     } else {
       ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-playsim: unknown argument\n" + std::u16string(kUsage));

@@ -15,6 +15,7 @@
 #include "tools/published_block.h"
 #include "tools/table_writer.h"
 #include "tools/top_options.h"
+#include "tools/version_line.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -141,6 +142,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (options->bHelp) {
     ConsoleOutput(STD_OUTPUT_HANDLE).Write(kTopUsage);
+    return kExitShown;
+  }
+  if (options->bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-top"));
     return kExitShown;
   }
   return Top(*options).Run();
