@@ -40,7 +40,7 @@ RequestExecutionLevel admin
   !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_BUILD " VERSION_BUILD
   !define VERSION "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.${VERSION_BUILD}"
 !endif
-!searchparse /file "${__FILEDIR__}/../module/resource_ids.h" '#define TALLIX_WEB_ADDRESS "' WEB_ADDRESS '"'
+!searchparse /file "${__FILEDIR__}/../ui/property_dialog_ids.h" '#define TALLIX_WEB_ADDRESS "' WEB_ADDRESS '"'
 
 !define PRODUCT "Tallix"
 !define PUBLISHER "Tallix"

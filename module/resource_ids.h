@@ -5,8 +5,6 @@
 #define IDR_REGISTRYSCRIPT 101
 #define IDS_FRIENDLYNAME 102
 #define IDS_DESCRIPTION 103
-#define IDS_WEBADDRESS 104
 
-// The maker's web address: string 104, and the caption of the properties
-// dialog's link, which must show the same text.
-#define TALLIX_WEB_ADDRESS "https://tallix.example.org/"
+// String 104, the web address, is the properties dialog's: it opens it.
+#include "ui/property_dialog_ids.h"

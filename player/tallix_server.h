@@ -19,7 +19,7 @@
 #include "com/co_class.h"
 #include "com/com_ptr.h"
 #include "com/object_root.h"
-#include "player/plugin_settings.h"
+#include "settings/plugin_settings.h"
 #include "player/tallix_server_clsid.h"
 #include "player/wmp_plugin_ui.h"
 #include "snapshot/shared_list.h"

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "module/resource_ids.h"
 #include "ui/property_dialog_ids.h"
 
 namespace tallix {

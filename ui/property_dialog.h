@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "com/modal_dialog.h"
-#include "player/plugin_settings.h"
+#include "settings/plugin_settings.h"
 #include "ui/property_dialog_host.h"
 
 namespace tallix {

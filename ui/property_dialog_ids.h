@@ -4,6 +4,11 @@
 
 #define IDD_PROPERTYDIALOG 104
 
+// The string that the module's string table must hold for the link: the
+// maker's web address, which the link's caption shows as well.
+#define IDS_WEBADDRESS 104
+#define TALLIX_WEB_ADDRESS "https://tallix.example.org/"
+
 #define IDC_MARKBLANK 1001
 #define IDC_SONGSTARTS 1002
 #define IDC_SONGENDS 1003

@@ -10,7 +10,7 @@
 
 #include "player/tallix_server.h"
 #include "stats/database_path.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 #include "tests/player/process_handle_count.h"
 #include "text/wide_text.h"
 

@@ -19,7 +19,7 @@
 #include "snapshot/snapshot_writer.h"
 #include "stats/database_file.h"
 #include "stats/database_path.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 #include "text/wide_text.h"
 #include "win32/unique_handle.h"
 

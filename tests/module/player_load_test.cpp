@@ -13,7 +13,7 @@
 #include "player/wmp_plugin_ui.h"
 #include "snapshot/tallix_list.h"
 #include "stats/database_path.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "stats/database_path.h"
-#include "tests/tools/child_process.h"
-#include "tests/tools/json_value.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/testing/json_value.h"
 #include "text/wide_text.h"
 #include "win32/unique_handle.h"
 

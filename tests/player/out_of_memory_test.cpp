@@ -9,7 +9,7 @@
 #include <new>
 
 #include "com/module_lock.h"
-#include "tests/fakes/fake_call_scope.h"
+#include "player_standin/fake_call_scope.h"
 #include "tests/player/plugin_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "player/tallix_server.h"
 #include "snapshot/shared_list.h"
 #include "snapshot/tallix_list.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 
 namespace tallix::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "module/version.h"
-#include "tests/tools/child_process.h"
+#include "tests/tools/testing/child_process.h"
 
 namespace tallix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/plugin_settings.h"
+#include "settings/plugin_settings.h"
 #include "tests/ui/property_dialog_fixture.h"
 #include "ui/property_dialog.h"
 #include "ui/property_dialog_ids.h"

@@ -12,7 +12,7 @@
 
 #include "com/com_ptr.h"
 #include "player/wmp_plugin_ui.h"
-#include "tests/fakes/fake_player.h"
+#include "player_standin/fake_player.h"
 #include "tests/ui/dialog_driver.h"
 #include "tests/ui/server_module.h"
 #include "win32/unique_handle.h"

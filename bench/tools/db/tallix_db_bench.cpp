@@ -1,0 +1,122 @@
+// tallix-db on a heavy user's database file (200 thousand records) under
+// Wine, in one process: export to a CSV file and import of that file, each
+// through the same steps as the tool, against the plug-in's own load and save
+// of the same database file; and the listening report against the export.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/stats/heavy_users_store.h"
+#include "bench/win32/bench_clock.h"
+#include "stats/database_file.h"
+#include "text/wide_text.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/report/html_report.h"
+#include "tools/db/whole_file.h"
+
+namespace {
+
+using namespace tallix;
+using bench::Now;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kRounds = 11;
+
+template <typename Work>
+double BestSeconds(Work&& work) {
+  return bench::BestSeconds(kRounds, work);
+}
+
+}  // namespace
+
+int main() {
+  wchar_t szTemp[MAX_PATH + 1];
+  const DWORD tempLength = ::GetTempPathW(MAX_PATH + 1, szTemp);
+  const std::wstring folder = std::wstring(szTemp, tempLength) + L"tallix_db_bench";
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  const CSharedString database = FromWide((folder + L"\\TallixDB.dat").c_str());
+  const CSharedString csv = FromWide((folder + L"\\counts.csv").c_str());
+  const CSharedString imported = FromWide((folder + L"\\imported.dat").c_str());
+  const CSharedString page = FromWide((folder + L"\\report.html").c_str());
+
+  {
+    auto pDb = bench::HeavyUsersStore();
+    CAtomicFileWriter file;
+    if (!SaveDatabaseFile(*pDb, database, file)) {
+      std::printf("could not write %ls\n", AsWide(database));
+      return 1;
+    }
+  }
+
+  const double load = BestSeconds([&] {
+    auto pDb = std::make_unique<CPlayDatabase>();
+    const double start = Now();
+    LoadDatabaseFile(*pDb, database);
+    return Now() - start;
+  });
+  auto pLoaded = std::make_unique<CPlayDatabase>();
+  LoadDatabaseFile(*pLoaded, database);
+  const double save = BestSeconds([&] {
+    pLoaded->m_bDirty = true;
+    const double start = Now();
+    CAtomicFileWriter file;
+    SaveDatabaseFile(*pLoaded, database, file);
+    return Now() - start;
+  });
+  pLoaded.reset();
+
+  // export --csv --output: load, order and write every value, replace the file.
+  size_t csvBytes = 0;
+  const double exportCsv = BestSeconds([&] {
+    const double start = Now();
+    auto pDb = std::make_unique<CPlayDatabase>();
+    DatabaseReadReport report;
+    LoadDatabaseFile(*pDb, database, &report);
+    const CountsCsv counts = CountsToCsv(*pDb);
+    WriteWholeFile(csv, kByteOrderMark + counts.strText);
+    csvBytes = counts.strText.size();
+    return Now() - start;
+  });
+
+  // import --replace: read and check the CSV, build the store, save it.
+  const double import = BestSeconds([&] {
+    const double start = Now();
+    auto pDb = std::make_unique<CPlayDatabase>();
+    const std::optional<std::string> text = ReadWholeFile(csv);
+    if (!text || CsvToCounts(*text, *pDb)) return 1e9;
+    CAtomicFileWriter file;
+    SaveDatabaseFile(*pDb, imported, file);
+    return Now() - start;
+  });
+
+  // report: load, the first values of each category as bars and rows, replace the page.
+  size_t pageBytes = 0;
+  const double report = BestSeconds([&] {
+    const double start = Now();
+    auto pDb = std::make_unique<CPlayDatabase>();
+    DatabaseReadReport loaded;
+    LoadDatabaseFile(*pDb, database, &loaded);
+    ReportSource source;
+    source.strPath = std::u16string(database.View());
+    source.bComplete = loaded.bComplete;
+    const std::string html = HtmlReport(*pDb, source, kDefaultReportBars);
+    WriteWholeFile(page, html);
+    pageBytes = html.size();
+    return Now() - start;
+  });
+
+  std::printf("plug-in: load %.1f ms, save %.1f ms, both %.1f ms\n", load * 1e3, save * 1e3, (load + save) * 1e3);
+  std::printf("export --csv %.1f ms (%zu bytes of CSV): %.2f x load, %.2f x load and save\n", exportCsv * 1e3,
+              csvBytes, exportCsv / load, exportCsv / (load + save));
+  std::printf("import %.1f ms: %.2f x save, %.2f x load and save\n", import * 1e3, import / save,
+              import / (load + save));
+
+  std::printf("report %.1f ms (%zu bytes of HTML): %.2f x export --csv\n", report * 1e3, pageBytes,
+              report / exportCsv);
+
+  for (const CSharedString* pPath : {&database, &csv, &imported, &page}) ::DeleteFileW(AsWide(*pPath));
+  ::RemoveDirectoryW(folder.c_str());
+  return 0;
+}

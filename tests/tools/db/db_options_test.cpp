@@ -1,0 +1,108 @@
+#include "tools/db/db_options.h"
+
+#include <gtest/gtest.h>
+
+namespace tallix {
+namespace {
+
+struct OptionsCase {
+  const char* pszName;
+  std::vector<std::u16string> args;
+  DbOptions expected;  // strError: a part of the message, or empty
+};
+
+DbOptions Export(bool bJson, std::optional<int> category, std::u16string output, std::u16string database) {
+  DbOptions options;
+  options.command = DbCommand::kExport;
+  options.bJson = bJson;
+  options.category = category;
+  options.strOutput = std::move(output);
+  options.strDatabase = std::move(database);
+  return options;
+}
+
+DbOptions Import(bool bReplace, std::u16string csv, std::u16string database) {
+  DbOptions options;
+  options.command = DbCommand::kImport;
+  options.bReplace = bReplace;
+  options.strCsv = std::move(csv);
+  options.strDatabase = std::move(database);
+  return options;
+}
+
+DbOptions Command(DbCommand command, std::u16string error = {}, bool bHelp = false) {
+  DbOptions options;
+  options.command = command;
+  options.strError = std::move(error);
+  options.bHelp = bHelp;
+  return options;
+}
+
+TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
+  const OptionsCase cases[] = {
+      {"export", {u"export"}, Export(false, std::nullopt, u"", u"")},
+      {"export all", {u"export", u"--json", u"--category", u"album artist", u"--output", u"o.json", u"db.dat"},
+       Export(true, 2, u"o.json", u"db.dat")},
+      {"export csv", {u"export", u"--csv", u"db.dat"}, Export(false, std::nullopt, u"", u"db.dat")},
+      {"export csv and json", {u"export", u"--csv", u"--json"}, Command(DbCommand::kExport, u"exclude")},
+      {"export unknown category", {u"export", u"--category", u"Mood"}, Command(DbCommand::kExport, u"Title, Album Title")},
+      {"export category missing", {u"export", u"--category"}, Command(DbCommand::kExport, u"needs a value")},
+      {"export two files", {u"export", u"a", u"b"}, Command(DbCommand::kExport, u"too many")},
+      {"export replace", {u"export", u"--replace"}, Command(DbCommand::kExport, u"unknown option")},
+      {"import", {u"import", u"in.csv"}, Import(false, u"in.csv", u"")},
+      {"import replace", {u"import", u"--replace", u"in.csv", u"db.dat"}, Import(true, u"in.csv", u"db.dat")},
+      {"import a file named like an option", {u"import", u"--", u"--in.csv"}, Import(false, u"--in.csv", u"")},
+      {"import without csv", {u"import", u"--replace"}, Command(DbCommand::kImport, u"CSV")},
+      {"import json", {u"import", u"--json", u"in.csv"}, Command(DbCommand::kImport, u"unknown option")},
+      {"check", {u"check", u"db.dat"}, [] {
+         DbOptions o = Command(DbCommand::kCheck);
+         o.strDatabase = u"db.dat";
+         return o;
+       }()},
+      {"check help", {u"check", u"--help"}, Command(DbCommand::kCheck, u"", true)},
+      {"report", {u"report", u"--top", u"1000", u"--open", u"--output", u"r.html", u"db.dat"}, [] {
+         DbOptions o = Command(DbCommand::kReport);
+         o.nBars = 1000;
+         o.bOpen = true;
+         o.strOutput = u"r.html";
+         o.strDatabase = u"db.dat";
+         return o;
+       }()},
+      {"report bars by default", {u"report"}, Command(DbCommand::kReport)},
+      {"report no bars", {u"report", u"--top", u"0"}, Command(DbCommand::kReport, u"1 to 1000")},
+      {"report too many bars", {u"report", u"--top", u"1001"}, Command(DbCommand::kReport, u"1 to 1000")},
+      {"report json", {u"report", u"--json"}, Command(DbCommand::kReport, u"unknown option")},
+      {"help", {u"--help"}, Command(DbCommand::kNone, u"", true)},
+      {"version", {u"--version"}, [] {
+         DbOptions o = Command(DbCommand::kNone);
+         o.bVersion = true;
+         return o;
+       }()},
+      {"version and more", {u"--version", u"db.dat"}, Command(DbCommand::kNone, u"no arguments")},
+      {"version as an export option", {u"export", u"--version"}, Command(DbCommand::kExport, u"unknown option")},
+      {"nothing", {}, Command(DbCommand::kNone, u"no command")},
+      {"unknown command", {u"merge"}, Command(DbCommand::kNone, u"unknown command")},
+  };
+  for (const OptionsCase& c : cases) {
+    const DbOptions options = ParseDbOptions(c.args);
+    EXPECT_EQ(options.command, c.expected.command) << c.pszName;
+    if (!c.expected.strError.empty()) {
+      EXPECT_NE(options.strError.find(c.expected.strError), std::u16string::npos) << c.pszName;
+      continue;
+    }
+    EXPECT_TRUE(options.strError.empty()) << c.pszName;
+    EXPECT_EQ(options.bHelp, c.expected.bHelp) << c.pszName;
+    EXPECT_EQ(options.bVersion, c.expected.bVersion) << c.pszName;
+    EXPECT_EQ(options.bJson, c.expected.bJson) << c.pszName;
+    EXPECT_EQ(options.category, c.expected.category) << c.pszName;
+    EXPECT_EQ(options.strOutput, c.expected.strOutput) << c.pszName;
+    EXPECT_EQ(options.bReplace, c.expected.bReplace) << c.pszName;
+    EXPECT_EQ(options.strCsv, c.expected.strCsv) << c.pszName;
+    EXPECT_EQ(options.strDatabase, c.expected.strDatabase) << c.pszName;
+    EXPECT_EQ(options.nBars, c.expected.nBars) << c.pszName;
+    EXPECT_EQ(options.bOpen, c.expected.bOpen) << c.pszName;
+  }
+}
+
+}  // namespace
+}  // namespace tallix

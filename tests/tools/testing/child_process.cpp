@@ -1,0 +1,100 @@
+#include "tests/tools/testing/child_process.h"
+
+namespace tallix::test {
+
+namespace {
+
+void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock) {
+  char buffer[4096];
+  DWORD dwRead = 0;
+  while (::ReadFile(hPipe, buffer, sizeof buffer, &dwRead, nullptr) && dwRead) {
+    std::lock_guard<std::mutex> lock(*pLock);
+    pOut->append(buffer, dwRead);
+  }
+}
+
+bool MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE hRead = nullptr, hWrite = nullptr;
+  if (!::CreatePipe(&hRead, &hWrite, &sa, 0)) return false;
+  readEnd.reset(hRead);
+  writeEnd.reset(hWrite);
+  // Only the child's end is inherited.
+  return ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace
+
+std::wstring BuildPath(const char* pszUnixPath) {
+  std::wstring path = L"Z:";
+  for (const char* p = pszUnixPath; *p; ++p) path += *p == '/' ? L'\\' : wchar_t(*p);
+  return path;
+}
+
+ChildProcess::~ChildProcess() {
+  if (m_process) Wait(0);
+}
+
+bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
+  UniqueHandle outWrite, errWrite;
+  if (!MakePipe(m_outRead, outWrite) || !MakePipe(m_errRead, errWrite)) return false;
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  UniqueFileHandle nul(
+      ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = nul.get();
+  si.hStdOutput = outWrite.get();
+  si.hStdError = errWrite.get();
+  std::wstring commandLine = L"\"" + exe + L"\" " + args;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  UniqueHandle thread(pi.hThread);
+  m_process.reset(pi.hProcess);
+  m_result = {};
+  m_result.bStarted = true;
+  // The child holds the write ends now; the readers end when it does.
+  outWrite.reset();
+  errWrite.reset();
+  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock);
+  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock);
+  return true;
+}
+
+bool ChildProcess::WaitForOutput(std::string_view text, DWORD dwTimeoutMs) {
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(m_outputLock);
+      if (m_result.strOut.find(text) != std::string::npos) return true;
+    }
+    if (::GetTickCount64() - start > dwTimeoutMs) return false;
+    ::Sleep(20);
+  }
+}
+
+ProcessResult ChildProcess::Wait(DWORD dwTimeoutMs) {
+  if (!m_process) return m_result;
+  if (::WaitForSingleObject(m_process.get(), dwTimeoutMs) != WAIT_OBJECT_0) {
+    m_result.bTimedOut = true;
+    ::TerminateProcess(m_process.get(), 255);
+    ::WaitForSingleObject(m_process.get(), INFINITE);
+  }
+  ::GetExitCodeProcess(m_process.get(), &m_result.dwExitCode);
+  m_outReader.join();
+  m_errReader.join();
+  m_process.reset();
+  m_outRead.reset();
+  m_errRead.reset();
+  return m_result;
+}
+
+ProcessResult RunProcess(const std::wstring& exe, const std::wstring& args, DWORD dwTimeoutMs) {
+  ChildProcess child;
+  if (!child.Start(exe, args)) return {};
+  return child.Wait(dwTimeoutMs);
+}
+
+}  // namespace tallix::test

@@ -1,0 +1,187 @@
+#include "tools/db/db_options.h"
+
+#include <string_view>
+
+#include "tools/formats/category_names.h"
+
+namespace tallix {
+
+namespace {
+
+const char16_t kProgramUsage[] =
+    u"Usage: tallix-db COMMAND [OPTIONS] [FILES] | --version\n"
+    u"Gets the counts of the Tallix plug-in out of its database file and back in, and checks the file.\n"
+    u"DATABASE is %APPDATA%\\Tallix\\TallixDB.dat unless given.\n"
+    u"  export [--csv | --json] [--category NAME] [--output FILE] [DATABASE]\n"
+    u"  import [--replace] CSV [DATABASE]\n"
+    u"  check [DATABASE]\n"
+    u"  report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"Run tallix-db COMMAND --help for what a command does.\n";
+
+const char16_t kExportUsage[] =
+    u"Usage: tallix-db export [--csv | --json] [--category NAME] [--output FILE] [DATABASE]\n"
+    u"Writes every value of every category with its play count, as the plug-in loads them.\n"
+    u"  --csv            CSV in UTF-8 (the default): category,rank,value,plays; rank is the value's\n"
+    u"                   place 1 to 10 in the ranked list, empty when it is not listed\n"
+    u"  --json           one JSON object with each category's ranked list and values\n"
+    u"  --category NAME  only this category: Title, Album Title, Album Artist, Composer, Artist,\n"
+    u"                   Genre or Language\n"
+    u"  --output FILE    write to FILE (a CSV file starts with a UTF-8 byte order mark) instead of\n"
+    u"                   standard output\n"
+    u"Exit status: 0 exported, 1 the file is damaged (what a load keeps was exported),\n"
+    u"2 bad command line, no file or nothing written, 4 the file is of another version.\n";
+
+const char16_t kImportUsage[] =
+    u"Usage: tallix-db import [--replace] CSV [DATABASE]\n"
+    u"Writes the database file that the plug-in would save for the counts of a CSV in the export's\n"
+    u"form (the rank column is not read; the ranked lists are made again from the counts).\n"
+    u"Nothing is written while the plug-in runs, or when the CSV has a fault.\n"
+    u"  --replace        replace an existing database file (in one step: on any failure the old\n"
+    u"                   file stays as it was)\n"
+    u"Exit status: 0 written, 1 the file could not be written, 2 bad command line or bad CSV,\n"
+    u"3 refused: the plug-in is running, or the file exists and --replace was not given.\n";
+
+const char16_t kCheckUsage[] =
+    u"Usage: tallix-db check [DATABASE]\n"
+    u"Reads the database file as the plug-in does and tells its size, its version and what each\n"
+    u"category holds, and whether it is complete or where its damage starts.\n"
+    u"Exit status: 0 complete, 1 damaged, 2 no file or it cannot be read, 4 another version.\n";
+
+const char16_t kReportUsage[] =
+    u"Usage: tallix-db report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"Writes a listening report: one HTML page that charts the most-played values of every\n"
+    u"category and lists the first 500 of each. The page loads nothing and runs no script.\n"
+    u"  --top N          bars a chart, 1 to 1000 (default 25)\n"
+    u"  --output FILE    the page to write (default tallix-report.html in the current folder)\n"
+    u"  --open           open the page in the default web browser\n"
+    u"Exit status: 0 written, 1 the file is damaged (the page shows what a load keeps, with a\n"
+    u"warning), 2 bad command line, no file, or the page could not be written or opened,\n"
+    u"4 the file is of another version.\n";
+
+struct CommandName {
+  const char16_t* pszName;
+  DbCommand command;
+};
+
+constexpr CommandName kCommands[] = {
+    {u"export", DbCommand::kExport},
+    {u"import", DbCommand::kImport},
+    {u"check", DbCommand::kCheck},
+    {u"report", DbCommand::kReport},
+};
+
+bool IsHelp(std::u16string_view arg) { return arg == u"--help" || arg == u"-h" || arg == u"/?"; }
+
+// The option's value, the next argument; false when there is none.
+bool TakeValue(const std::vector<std::u16string>& args, size_t& i, std::u16string& value, std::u16string& error) {
+  if (i + 1 >= args.size() || args[i + 1].empty()) {
+    error = args[i] + u" needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+std::optional<int> ParseBars(std::u16string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if (value < 1 || value > kMaxReportBars) return std::nullopt;
+  return value;
+}
+
+DbOptions Invalid(DbOptions options, std::u16string error) {
+  options.strError = std::move(error);
+  return options;
+}
+
+}  // namespace
+
+DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
+  DbOptions options;
+  std::u16string& error = options.strError;
+  if (args.empty()) return Invalid(options, u"no command given");
+  if (IsHelp(args[0])) {
+    options.bHelp = true;
+    return options;
+  }
+  if (args[0] == u"--version") {
+    if (args.size() > 1) return Invalid(options, u"--version takes no arguments");
+    options.bVersion = true;
+    return options;
+  }
+  const CommandName* pCommand = nullptr;
+  for (const CommandName& command : kCommands) {
+    if (args[0] == command.pszName) pCommand = &command;
+  }
+  if (!pCommand) return Invalid(options, u"unknown command: " + args[0]);
+  options.command = pCommand->command;
+
+  std::vector<std::u16string> files;
+  bool bCsv = false;
+  bool bOptionsEnded = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    const bool bExport = options.command == DbCommand::kExport;
+    const bool bReport = options.command == DbCommand::kReport;
+    if (bOptionsEnded || arg.empty() || (arg[0] != u'-' && arg != u"/?")) {
+      files.push_back(arg);
+    } else if (arg == u"--") {
+      bOptionsEnded = true;
+    } else if (IsHelp(arg)) {
+      options.bHelp = true;
+    } else if (bExport && arg == u"--csv") {
+      bCsv = true;
+    } else if (bExport && arg == u"--json") {
+      options.bJson = true;
+    } else if (bExport && arg == u"--category") {
+      std::u16string name;
+      if (!TakeValue(args, i, name, error)) return options;
+      options.category = FindCategory(name);
+      if (!options.category) {
+        return Invalid(options, u"unknown category: " + name + u"; the categories are " + CategoryNameList());
+      }
+    } else if ((bExport || bReport) && arg == u"--output") {
+      if (!TakeValue(args, i, options.strOutput, error)) return options;
+    } else if (bReport && arg == u"--top") {
+      std::u16string number;
+      if (!TakeValue(args, i, number, error)) return options;
+      const std::optional<int> bars = ParseBars(number);
+      if (!bars) return Invalid(options, u"--top needs a number of bars from 1 to 1000");
+      options.nBars = *bars;
+    } else if (bReport && arg == u"--open") {
+      options.bOpen = true;
+    } else if (options.command == DbCommand::kImport && arg == u"--replace") {
+      options.bReplace = true;
+    } else {
+      return Invalid(options, u"unknown option for " + std::u16string(pCommand->pszName) + u": " + arg);
+    }
+  }
+  if (options.bHelp) return options;
+  if (bCsv && options.bJson) return Invalid(options, u"--csv and --json exclude each other");
+  if (options.command == DbCommand::kImport) {
+    if (files.empty()) return Invalid(options, u"import needs the CSV file to read");
+    options.strCsv = files.front();
+    files.erase(files.begin());
+  }
+  // What is left is the database file.
+  if (files.size() > 1) return Invalid(options, u"too many files: " + files.back());
+  if (!files.empty()) options.strDatabase = files.front();
+  return options;
+}
+
+const char16_t* DbUsage(DbCommand command) {
+  switch (command) {
+    case DbCommand::kExport: return kExportUsage;
+    case DbCommand::kImport: return kImportUsage;
+    case DbCommand::kCheck: return kCheckUsage;
+    case DbCommand::kReport: return kReportUsage;
+    case DbCommand::kNone: break;
+  }
+  return kProgramUsage;
+}
+
+}  // namespace tallix

@@ -1,0 +1,272 @@
+// tallix-db: the database file's counts out (export) and in (import), a
+// check of the file and a listening report, through the plug-in's own
+// loading and saving code.
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "snapshot/tallix_list.h"
+#include "stats/database_file.h"
+#include "stats/database_path.h"
+#include "text/wide_text.h"
+#include "tools/console/console_output.h"
+#include "tools/console/version_line.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/formats/counts_json.h"
+#include "tools/db/database_check.h"
+#include "tools/db/db_options.h"
+#include "tools/report/html_report.h"
+#include "tools/formats/number_text.h"
+#include "tools/db/whole_file.h"
+#include "win32/unique_handle.h"
+
+namespace tallix {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitDamaged = 1;     // export, check: the file is damaged
+constexpr int kExitNotWritten = 1;  // import: the database file could not be written
+constexpr int kExitUsage = 2;       // and bad input, no file, a file that cannot be read or written
+constexpr int kExitRefused = 3;
+constexpr int kExitOtherVersion = 4;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+class DbTool {
+ public:
+  explicit DbTool(const DbOptions& options) : m_options(options), m_out(STD_OUTPUT_HANDLE), m_err(STD_ERROR_HANDLE) {}
+
+  int Run() {
+    if (!ResolveDatabasePath()) return kExitUsage;
+    switch (m_options.command) {
+      case DbCommand::kExport: return Export();
+      case DbCommand::kImport: return Import();
+      case DbCommand::kCheck: return Check();
+      case DbCommand::kReport: return Report();
+      case DbCommand::kNone: break;
+    }
+    return kExitUsage;
+  }
+
+ private:
+  void Error(const std::u16string& message) const { m_err.Write(u"tallix-db: " + message + u"\n"); }
+
+  static std::u16string Text(const CSharedString& text) { return std::u16string(text.View()); }
+
+  bool ResolveDatabasePath() {
+    m_path = m_options.strDatabase.empty() ? GetDatabasePath() : CSharedString(m_options.strDatabase);
+    if (m_path.IsEmpty()) {
+      Error(u"the application-data folder cannot be found; name the database file.");
+      return false;
+    }
+    m_fullPath = FullPath(m_path);
+    return true;
+  }
+
+  // Loads the file as the plug-in does. False (with the message given) when
+  // there is nothing to load from: no file, or one that cannot be read.
+  bool Load() {
+    const std::optional<uint64_t> size = FileSize(m_path);
+    if (!size) {
+      Error(u"there is no database file " + Text(m_fullPath));
+      return false;
+    }
+    m_nFileSize = *size;
+    LoadDatabaseFile(m_db, m_path, &m_report);
+    if (StateOf(m_report, m_nFileSize) == FileState::kUnreadable) {
+      Error(u"the database file " + Text(m_fullPath) + u" cannot be read");
+      return false;
+    }
+    return true;
+  }
+
+  // Loads the file for a command that shows what it holds. The exit status
+  // when there is nothing to show: no file, or one of another version.
+  std::optional<int> LoadContents(std::u16string_view notDone) {
+    if (!Load()) return kExitUsage;
+    if (StateOf(m_report, m_nFileSize) != FileState::kOtherVersion) return std::nullopt;
+    Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" " + std::u16string(notDone));
+    return kExitOtherVersion;
+  }
+
+  int Export() {
+    if (const std::optional<int> exit = LoadContents(u"Nothing was exported.")) return *exit;
+    const FileState state = StateOf(m_report, m_nFileSize);
+    std::string bytes;
+    size_t replaced = 0;
+    if (m_options.bJson) {
+      bytes = CountsToJson(m_db, m_fullPath.View(), state == FileState::kComplete, m_options.category);
+    } else {
+      CountsCsv csv = CountsToCsv(m_db, m_options.category);
+      // A spreadsheet program reads a file as UTF-8 only with the mark.
+      bytes = m_options.strOutput.empty() ? std::move(csv.strText) : kByteOrderMark + csv.strText;
+      replaced = csv.nReplacedValues;
+    }
+    if (!Deliver(bytes)) return kExitUsage;
+    if (replaced != 0) {
+      Error(DecimalText(static_cast<long long>(replaced)) +
+            (replaced == 1 ? u" value holds" : u" values hold") +
+            u" a lone surrogate, which UTF-8 cannot encode: written with U+FFFD in its place (--json keeps it).");
+    }
+    if (state == FileState::kDamaged) {
+      Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" That much was exported.");
+      return kExitDamaged;
+    }
+    return kExitDone;
+  }
+
+  // Standard output, or the --output file, replaced whole.
+  bool Deliver(const std::string& bytes) {
+    if (m_options.strOutput.empty()) {
+      m_out.WriteUtf8(bytes);
+      return true;
+    }
+    const CSharedString output(m_options.strOutput);
+    if (WriteWholeFile(output, bytes)) return true;
+    Error(u"could not write " + Text(FullPath(output)) + u" (error " + DecimalText(::GetLastError()) + u")");
+    return false;
+  }
+
+  // The plug-in saves its counts when the player lets it go: it would
+  // overwrite what an import writes while it runs.
+  static bool PluginRunning() {
+    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME));
+    return mutex || ::GetLastError() == ERROR_ACCESS_DENIED;
+  }
+
+  int Import() {
+    if (PluginRunning()) {
+      Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
+            u"when the player closes. Close the player, then import again. Nothing was written.");
+      return kExitRefused;
+    }
+    if (!m_options.bReplace && FileSize(m_path)) {
+      Error(u"the database file " + Text(m_fullPath) +
+            u" exists; give --replace to replace it with the imported counts. Nothing was written.");
+      return kExitRefused;
+    }
+    const CSharedString csvPath(m_options.strCsv);
+    const std::optional<std::string> csv = ReadWholeFile(csvPath);
+    if (!csv) {
+      Error(u"cannot read " + Text(FullPath(csvPath)));
+      return kExitUsage;
+    }
+    if (const std::optional<CsvError> error = CsvToCounts(*csv, m_db)) {
+      Error(Text(csvPath) + u", line " + DecimalText(static_cast<long long>(error->nLine)) + u": " +
+            error->strMessage + u". Nothing was written.");
+      return kExitUsage;
+    }
+    CAtomicFileWriter file;
+    if (!SaveDatabaseFile(m_db, m_path, file)) {
+      Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(::GetLastError()) +
+            u"); the old file is as it was.");
+      return kExitNotWritten;
+    }
+    return kExitDone;
+  }
+
+  int Check() {
+    if (!Load()) return kExitUsage;
+    m_out.Write(CheckText(m_fullPath.View(), m_nFileSize, m_report, m_db));
+    switch (StateOf(m_report, m_nFileSize)) {
+      case FileState::kComplete: return kExitDone;
+      case FileState::kDamaged: return kExitDamaged;
+      case FileState::kOtherVersion: return kExitOtherVersion;
+      case FileState::kUnreadable: break;
+    }
+    return kExitUsage;
+  }
+
+  int Report() {
+    if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
+    const FileState state = StateOf(m_report, m_nFileSize);
+    ReportSource source;
+    source.strPath = Text(m_fullPath);
+    source.nFileSize = m_nFileSize;
+    source.bComplete = state == FileState::kComplete;
+    if (!source.bComplete) source.strDamage = DamageSentence(m_report, m_nFileSize, m_db);
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    source.made = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+
+    const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
+    const CSharedString fullPage = FullPath(page);
+    if (!WriteWholeFile(page, HtmlReport(m_db, source, m_options.nBars))) {
+      Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(::GetLastError()) + u")");
+      return kExitUsage;
+    }
+    m_out.Write(u"tallix-db: wrote " + Text(fullPage) + u"\n");
+    if (!source.bComplete) Error(Text(m_fullPath) + u": " + source.strDamage + u" The report shows that much.");
+    if (m_options.bOpen && !OpenInBrowser(fullPage)) return kExitUsage;
+    return source.bComplete ? kExitDone : kExitDamaged;
+  }
+
+  // The shell may hand the file to its handler through COM.
+  bool OpenInBrowser(const CSharedString& page) const {
+    const ComApartment apartment;
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", AsWide(page), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return true;
+    Error(u"could not open " + Text(page) + u" in the web browser (error " + DecimalText(result) + u")");
+    return false;
+  }
+
+  struct ComApartment {
+    ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+      if (SUCCEEDED(hr)) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    HRESULT hr;
+  };
+
+  const DbOptions& m_options;
+  ConsoleOutput m_out;
+  ConsoleOutput m_err;
+  CSharedString m_path;
+  CSharedString m_fullPath;
+  uint64_t m_nFileSize = 0;
+  CPlayDatabase m_db;
+  DatabaseReadReport m_report;
+};
+
+int Main(const std::vector<std::u16string>& args) {
+  const DbOptions options = ParseDbOptions(args);
+  if (!options.strError.empty()) {
+    ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: " + options.strError + u"\n" + DbUsage(options.command));
+    return kExitUsage;
+  }
+  if (options.bHelp) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(DbUsage(options.command));
+    return kExitDone;
+  }
+  if (options.bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-db"));
+    return kExitDone;
+  }
+  return DbTool(options).Run();
+}
+
+}  // namespace
+}  // namespace tallix
+
+int wmain(int argc, wchar_t** argv) {
+  // Nothing may escape to the console as a crash: out of memory with a huge
+  // file ends the program with a message.
+  try {
+    std::vector<std::u16string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+    return tallix::Main(args);
+  } catch (const std::bad_alloc&) {
+    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: out of memory. Nothing was written.\n");
+  } catch (...) {
+    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: an unexpected failure. Nothing was written.\n");
+  }
+  return tallix::kExitUsage;
+}

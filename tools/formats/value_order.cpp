@@ -1,0 +1,89 @@
+#include "tools/formats/value_order.h"
+
+#include <algorithm>
+#include <array>
+
+#include "stats/key_folding.h"
+
+namespace tallix {
+
+namespace {
+
+// A row with its order packed into integers, so that the sort reads texts
+// only when the count, the rank and the first nine folded units all tie: the
+// rows of a large map share a few hundred counts, and a text read is a cache
+// miss.
+struct SortKey {
+  uint64_t nPrimary;  // the count, highest first; the rank, unranked last; the first folded unit
+  uint64_t nPrefix[2];  // the next eight folded units, 0 past the text's end
+  ValueRow row;
+};
+
+SortKey MakeKey(const CountedValue& value, int rank) noexcept {
+  const std::u16string_view text = value.strValue.View();
+  auto unit = [&](size_t i) -> uint64_t { return i < text.size() ? FoldAsciiCase(text[i]) : 0; };
+  auto four = [&](size_t i) { return unit(i) << 48 | unit(i + 1) << 32 | unit(i + 2) << 16 | unit(i + 3); };
+  const auto descending = static_cast<uint64_t>(int64_t{INT32_MAX} - value.nCount);  // 0 to 2^32 - 1
+  const uint64_t rankOrder = rank == 0 ? 0xF : static_cast<uint64_t>(rank - 1);
+  return {descending << 32 | rankOrder << 16 | unit(0), {four(1), four(5)}, {&value, rank}};
+}
+
+// Texts hold no NUL, so a text that ends before another with the same first
+// units sorts first both here and by the padded prefix.
+bool FoldedLess(std::u16string_view a, std::u16string_view b) noexcept {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t x = FoldAsciiCase(a[i]);
+    const char16_t y = FoldAsciiCase(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool KeyBefore(const SortKey& a, const SortKey& b) noexcept {
+  if (a.nPrimary != b.nPrimary) return a.nPrimary < b.nPrimary;
+  if (a.nPrefix[0] != b.nPrefix[0]) return a.nPrefix[0] < b.nPrefix[0];
+  if (a.nPrefix[1] != b.nPrefix[1]) return a.nPrefix[1] < b.nPrefix[1];
+  return FoldedLess(a.row.pValue->strValue.View(), b.row.pValue->strValue.View());
+}
+
+}  // namespace
+
+std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_t limit) {
+  const COrderedList& list = db.m_lists[static_cast<size_t>(category)];
+  const CountMap& map = db.m_maps[static_cast<size_t>(category)];
+  // The ranked list holds copies; its entries are found in the map by key.
+  // A text listed twice (possible only in a file not written by the plug-in)
+  // keeps its better place.
+  std::array<const CountedValue*, 16> ranked{};
+  const int rankedCount = std::min<int>(list.GetCount(), static_cast<int>(ranked.size()));
+  for (int k = 0; k < rankedCount; ++k) ranked[static_cast<size_t>(k)] = map.Find(list.GetAt(k).strValue.View());
+
+  std::vector<SortKey> keys;
+  keys.reserve(static_cast<size_t>(map.GetCount()));
+  for (const CountedValue& entry : map) {
+    int rank = 0;
+    for (int k = 0; k < rankedCount && rank == 0; ++k) {
+      if (ranked[static_cast<size_t>(k)] == &entry) rank = k + 1;
+    }
+    keys.push_back(MakeKey(entry, rank));
+  }
+  if (limit < keys.size()) {
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), KeyBefore);
+    keys.resize(limit);
+  } else {
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+  }
+  std::vector<ValueRow> rows;
+  rows.reserve(keys.size());
+  for (const SortKey& key : keys) rows.push_back(key.row);
+  return rows;
+}
+
+int64_t TotalPlays(const CPlayDatabase& db, int category) {
+  int64_t total = 0;
+  for (const CountedValue& entry : db.m_maps[static_cast<size_t>(category)]) total += entry.nCount;
+  return total;
+}
+
+}  // namespace tallix
