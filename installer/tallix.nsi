@@ -14,15 +14,16 @@
 ;   VERSION (optional)    a.b.c.d instead of the version of module/version.h
 ;   SIGN_FILE (optional)  a command that signs the file named after it in place:
 ;                         the uninstaller is signed before it goes into the setup
-;
-; The files it carries keep the times they have (build-installer sets them all
-; to the sources' date), so that the same sources give the same setup program.
+
+; The same sources give the same setup program: it keeps no file's time (the
+; installed files get the time of their installation), nor anything else of
+; the build's time or folder.
 
 Unicode true
 SetCompressor /SOLID lzma
-SetDateSave on
+SetDateSave off
 !ifdef SIGN_FILE
-  !uninstfinalize '${SIGN_FILE} "%1"'
+  !uninstfinalize '"${SIGN_FILE}" "%1"'
 !endif
 RequestExecutionLevel admin
 
@@ -64,7 +65,7 @@ ShowUninstDetails show
 !define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT licence:"
-!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_BUTTON "$(^InstallBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. $_CLICK"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_INSTFILES

@@ -102,6 +102,18 @@ done <<<"$zip_contents"
 cmp -s "$shipped32/TallixServer.dll" "$signed.unzipped/x86/TallixServer.dll" &&
   fail "signing changed the shipping folder's DLL instead of a copy"
 
+step "signing refused without both files, and with a key that has a passphrase"
+SIGN_CERT=$keys/cert.pem "$source_dir/installer/build-dist" "$shipped32" "$shipped64" "$work/half" 2>/dev/null &&
+  fail "build-dist signed, or did not sign, with a certificate and no key"
+[ ! -e "$work/half/$setup" ] || fail "build-dist wrote a release with a certificate and no key"
+echo "a passphrase for the test" >"$keys/pass.txt"
+openssl pkey -in "$keys/key.pem" -aes256 -passout "file:$keys/pass.txt" -out "$keys/key-encrypted.pem" ||
+  fail "openssl could not encrypt the key"
+cp "$shipped64/TallixServer.dll" "$work/with-passphrase.dll"
+SIGN_CERT=$keys/cert.pem SIGN_KEY=$keys/key-encrypted.pem SIGN_PASS_FILE=$keys/pass.txt \
+  "$source_dir/installer/sign-file" "$work/with-passphrase.dll" </dev/null || fail "sign-file with SIGN_PASS_FILE failed"
+verified "$work/with-passphrase.dll" || fail "the DLL signed with an encrypted key does not verify"
+
 step "the signed setup in a fresh 64-bit prefix"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 timeout 180 bash "$source_dir/scripts/wine-prefix-setup" "$WINEPREFIX" >/dev/null || fail "the prefix could not be made"
