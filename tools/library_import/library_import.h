@@ -21,6 +21,7 @@
 #include "stats/categories.h"
 #include "stats/play_database.h"
 #include "text/shared_string.h"
+#include "tools/library_import/library_counts.h"
 
 namespace tallix {
 
@@ -31,8 +32,7 @@ namespace tallix {
 // closes and would overwrite whatever an import writes.
 bool PluginObjectLives() noexcept;
 
-// True when the store holds at least one counted value.
-bool HoldsCounts(const CPlayDatabase& db) noexcept;
+// HoldsCounts(db), in library_counts.h: the store holds at least one value.
 
 // What the database file holds, once loaded as the plug-in loads it.
 enum class ImportTarget {
@@ -50,27 +50,7 @@ ImportTarget LoadImportTarget(const CSharedString& path, CPlayDatabase& db) noex
 
 // ---- 2. Reading the library -------------------------------------------------
 
-// Why an item of the library adds nothing.
-enum class SkipReason {
-  kNotAudio,         // neither music nor other audio: a video, a picture, a playlist
-  kNoPlays,          // its play count is 0
-  kNegative,         // its play count is a minus sign and digits
-  kNotANumber,       // its play count is not decimal digits alone
-  kCountUnreadable,  // its play count could not be read
-  kItemUnreadable,   // the list gave no item, or one without IWMPMedia3
-};
-inline constexpr int kSkipReasonCount = 6;
-
-// A few words on the reason, as a summary lists it ("not music or other audio").
-const char16_t* SkipReasonText(SkipReason reason) noexcept;
-
-struct LibrarySummary {
-  int64_t nItemsRead = 0;     // items taken from the library's list
-  int64_t nItemsCounted = 0;  // items whose values gained their plays
-  std::array<int64_t, kSkipReasonCount> nSkipped{};  // by SkipReason
-  int64_t nPlaysAdded = 0;    // the counted items' play counts added up
-  std::array<int64_t, kCategoryCount> nValues{};     // values each category of the additions holds
-};
+// SkipReason, SkipReasonText and LibrarySummary: library_counts.h.
 
 // The step at which the library could not be read.
 enum class LibraryStep {
@@ -111,7 +91,8 @@ using LibraryProgress = std::function<bool(int64_t nDone, int64_t nTotal)>;
 
 // Reads the current user's library through the player's automation object,
 // created on the calling thread, which must be in a single-threaded
-// apartment (CoInitializeEx with COINIT_APARTMENTTHREADED); the audio items
+// apartment (CoInitializeEx with COINIT_APARTMENTTHREADED) or in none (it
+// then enters one for the length of the call); the audio items
 // come from the query for a play count above 0 where the library offers
 // queries, from getByAttribute("MediaType", "audio") otherwise. Every player
 // object is released before it returns. `reading` starts empty. Throws
@@ -123,11 +104,8 @@ void ReadLibraryOf(IWMPCore* pCore, LibraryReading& reading, const LibraryProgre
 
 // ---- 3. Writing ---------------------------------------------------------------
 
-// Adds every value of `additions` with its plays to `db` (the file's counts,
-// or an empty store), through the store's own counting: a count saturates at
-// the greatest there is, and the ranked lists follow the ranking rule. Marks
-// `db` changed. Throws std::bad_alloc.
-void AddLibraryCounts(CPlayDatabase& db, const CPlayDatabase& additions);
+// AddLibraryCounts(db, additions), in library_counts.h: adds every value of
+// `additions` with its plays to the file's counts `db` (or an empty store).
 
 // Replaces the file at `path` with `db` through the plug-in's saver, in one
 // step. False (GetLastError tells why) leaves the old file byte for byte.

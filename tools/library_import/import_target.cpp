@@ -1,39 +1,20 @@
-// The refusals of an import of the library's counts: a live plug-in object,
-// and a database file that already holds counts.
+// The database file an import writes: what it holds before, loaded as the
+// plug-in loads it, and its replacement through the plug-in's saver.
 #include <windows.h>
 
 #include <cstdint>
-#include <optional>
 
-#include "snapshot/tallix_list.h"
+#include "stats/atomic_file_writer.h"
 #include "stats/database_codec.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/library_import/library_import.h"
-#include "win32/unique_handle.h"
 
 namespace tallix {
 
-bool PluginObjectLives() noexcept {
-  UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME));
-  // A mutex of another user's session still means a player that will save.
-  return mutex || ::GetLastError() == ERROR_ACCESS_DENIED;
-}
-
-bool HoldsCounts(const CPlayDatabase& db) noexcept {
-  for (const CountMap& map : db.m_maps) {
-    if (map.GetCount() != 0) return true;
-  }
-  for (const COrderedList& list : db.m_lists) {
-    if (list.GetCount() != 0) return true;
-  }
-  return false;
-}
-
 ImportTarget LoadImportTarget(const CSharedString& path, CPlayDatabase& db) noexcept {
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
-  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard,
-                              &attributes)) {
+  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &attributes)) {
     const DWORD dwError = ::GetLastError();
     return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ImportTarget::kNoCounts
                                                                               : ImportTarget::kUnreadable;
@@ -46,8 +27,14 @@ ImportTarget LoadImportTarget(const CSharedString& path, CPlayDatabase& db) noex
   LoadDatabaseFile(db, path, &report);
   if (!report.bVersionRead) return ImportTarget::kUnreadable;
   if (report.nVersion != kDatabaseVersion) return ImportTarget::kOtherVersion;
+  // What follows the damage would be lost with a rewrite.
   if (!report.bComplete) return ImportTarget::kDamaged;
   return HoldsCounts(db) ? ImportTarget::kHoldsCounts : ImportTarget::kNoCounts;
+}
+
+bool SaveImportedCounts(CPlayDatabase& db, const CSharedString& path) noexcept {
+  CAtomicFileWriter file;
+  return SaveDatabaseFile(db, path, file);
 }
 
 }  // namespace tallix
