@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "bench/player/lean_media.h"
 #include "bench/stats/library_texts.h"
 #include "bench/win32/bench_clock.h"
 #include "com/com_bstr.h"
@@ -42,80 +42,39 @@ const wchar_t* const kAttributeNames[kAttributeCount] = {
 
 std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
-// The stand-in's item without its call log: it answers its values as
-// cheaply as an item can.
-class CBenchMedia : public CFakeMedia {
- public:
-  static CComPtr<CBenchMedia> Create(uint32_t index) { return CComPtr<CBenchMedia>(new CBenchMedia(index)); }
-  const std::wstring& Text(int attribute) const { return m_texts[attribute]; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!::IsEqualIID(riid, IID_IUnknown) && !::IsEqualIID(riid, IID_IDispatch) &&
-        !::IsEqualIID(riid, __uuidof(IWMPMedia)) && !::IsEqualIID(riid, __uuidof(IWMPMedia2)) &&
-        !::IsEqualIID(riid, __uuidof(IWMPMedia3))) {
-      return E_NOINTERFACE;
-    }
-    *ppv = static_cast<IWMPMedia3*>(this);
-    AddRef();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE getItemInfo(BSTR bstrItemName, BSTR* pbstrVal) override {
-    if (!pbstrVal) return E_POINTER;
-    const std::wstring* pText = ValueOf(bstrItemName);
-    *pbstrVal = pText ? ::SysAllocStringLen(pText->data(), static_cast<UINT>(pText->size())) : ::SysAllocString(L"");
-    return *pbstrVal ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE getAttributeCountByType(BSTR type, BSTR, LONG* out) override {
-    if (!out) return E_POINTER;
-    *out = ValueOf(type) ? 1 : 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE getItemInfoByType(BSTR type, BSTR, LONG index, VARIANT* out) override {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    const std::wstring* pText = ValueOf(type);
-    if (!pText || index != 0) return E_INVALIDARG;
-    out->vt = VT_BSTR;
-    out->bstrVal = ::SysAllocStringLen(pText->data(), static_cast<UINT>(pText->size()));
-    return out->bstrVal ? S_OK : E_OUTOFMEMORY;
-  }
-
- protected:
-  explicit CBenchMedia(uint32_t index) {
-    m_texts[0] = kMediaClassMusic;
-    m_texts[1] = std::to_wstring(1 + bench::Scramble(index) % 40);
-    // Titles as the library holds them: without the album artist.
-    const std::u16string title = bench::LibraryValue(0, index);
-    m_texts[2] = Wide(title.substr(0, title.find(u" (")));
-    for (int c = 1; c < kCategoryCount; ++c) {
-      m_texts[c + 2] = Wide(bench::LibraryValue(c, bench::Scramble(index * 31u + static_cast<uint32_t>(c)) % kValues[c]));
-    }
-  }
-  ~CBenchMedia() override = default;
-
- private:
-  const std::wstring* ValueOf(BSTR name) const {
-    if (!name) return nullptr;
-    for (int k = 0; k < kAttributeCount; ++k) {
-      if (std::wcscmp(name, kAttributeNames[k]) == 0) return &m_texts[k];
-    }
-    return nullptr;
-  }
-
-  std::wstring m_texts[kAttributeCount];
+// One item's texts, in the order of kAttributeNames.
+struct ItemTexts {
+  std::wstring texts[kAttributeCount];
 };
 
-// The same values in the stand-in's own item, as the tests make them.
-CComPtr<CFakeMedia> MakeTableItem(uint32_t index) {
-  CComPtr<CBenchMedia> spLean = CBenchMedia::Create(index);
+ItemTexts MakeTexts(uint32_t index) {
+  ItemTexts item;
+  item.texts[0] = kMediaClassMusic;
+  item.texts[1] = std::to_wstring(1 + bench::Scramble(index) % 40);
+  // Titles as the library holds them: without the album artist.
+  const std::u16string title = bench::LibraryValue(0, index);
+  item.texts[2] = Wide(title.substr(0, title.find(u" (")));
+  for (int c = 1; c < kCategoryCount; ++c) {
+    item.texts[c + 2] = Wide(bench::LibraryValue(c, bench::Scramble(index * 31u + static_cast<uint32_t>(c)) % kValues[c]));
+  }
+  return item;
+}
+
+// The stand-in's own item, with its attribute table, as the tests make one.
+CComPtr<CFakeMedia> MakeTableItem(const ItemTexts& texts) {
   CComPtr<CFakeMedia> spMedia = CFakeMedia::Create();
-  for (int k = 0; k < kAttributeCount; ++k) spMedia->Set(kAttributeNames[k], spLean->Text(k));
+  for (int k = 0; k < kAttributeCount; ++k) spMedia->Set(kAttributeNames[k], texts.texts[k]);
   return spMedia;
 }
 
+CComPtr<CFakeMedia> MakeLeanItem(const ItemTexts& texts) {
+  CComPtr<bench::CLeanMedia> spMedia = bench::CLeanMedia::Create(kAttributeNames, kAttributeCount);
+  spMedia->SetTexts(texts.texts);
+  return CComPtr<CFakeMedia>(spMedia.Get());
+}
+
 struct BenchLibrary {
+  std::vector<ItemTexts> texts;  // what lean items answer
   CComPtr<CFakeCore> spCore;
   std::vector<CComPtr<CFakeMedia>> items;  // for their call logs
 };
@@ -124,8 +83,10 @@ BenchLibrary MakeLibrary(bool bTableItems) {
   BenchLibrary library;
   CComPtr<CFakeMediaCollection> spCollection = CFakeMediaCollection::Create();
   spCollection->SetRecordItemCalls(bTableItems);
+  library.texts.reserve(kItems);
   for (uint32_t i = 0; i < kItems; ++i) {
-    CComPtr<CFakeMedia> spMedia = bTableItems ? MakeTableItem(i) : CComPtr<CFakeMedia>(CBenchMedia::Create(i).Get());
+    library.texts.push_back(MakeTexts(i));
+    CComPtr<CFakeMedia> spMedia = bTableItems ? MakeTableItem(library.texts.back()) : MakeLeanItem(library.texts.back());
     FakeLibraryItem item;
     item.spMedia = spMedia.Get();
     item.nPlayCount = 1;
