@@ -4,7 +4,7 @@
 #   build/win32, build/win64            what ships: the DLL and the tools
 #   build/win32-test, build/win64-test  the Windows tests, run on what ships
 #   build/native                        the core under sanitizers, fuzzers
-#   build/dist                          the Windows installer
+#   build/dist                          the Windows installer, the zip and their checksums
 #   build/bench                         the native benchmarks
 BUILD   := build
 W32     := $(BUILD)/win32
@@ -28,7 +28,7 @@ XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
-        fuzz bench demo installer clean
+        fuzz bench demo installer dist clean
 
 all: win32 win64
 
@@ -98,6 +98,11 @@ demo: all
 # build/dist/tallix-setup-<version>.exe, with NSIS, from both shipping folders.
 installer: all
 	@installer/build-installer $(W32) $(W64) $(DIST)
+
+# A release in build/dist: the setup program, the portable zip, SHA256SUMS.
+# Signed with SIGN_CERT=cert.pem SIGN_KEY=key.pem, unsigned without.
+dist: all
+	@SIGN_CERT=$(SIGN_CERT) SIGN_KEY=$(SIGN_KEY) installer/build-dist $(W32) $(W64) $(DIST)
 
 clean:
 	rm -rf $(BUILD)

@@ -9,7 +9,7 @@ namespace tallix {
 namespace {
 
 const char16_t kProgramUsage[] =
-    u"Usage: tallix-db COMMAND [OPTIONS] [FILES]\n"
+    u"Usage: tallix-db COMMAND [OPTIONS] [FILES] | --version\n"
     u"Gets the counts of the Tallix plug-in out of its database file and back in, and checks the file.\n"
     u"DATABASE is %APPDATA%\\Tallix\\TallixDB.dat unless given.\n"
     u"  export [--csv | --json] [--category NAME] [--output FILE] [DATABASE]\n"
@@ -106,6 +106,11 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   if (args.empty()) return Invalid(options, u"no command given");
   if (IsHelp(args[0])) {
     options.bHelp = true;
+    return options;
+  }
+  if (args[0] == u"--version") {
+    if (args.size() > 1) return Invalid(options, u"--version takes no arguments");
+    options.bVersion = true;
     return options;
   }
   const CommandName* pCommand = nullptr;

@@ -14,6 +14,7 @@ enum class DbCommand { kNone, kExport, kImport, kCheck, kReport };
 struct DbOptions {
   DbCommand command = DbCommand::kNone;
   bool bHelp = false;
+  bool bVersion = false;  // `--version` alone, in place of a command
   // export
   bool bJson = false;
   std::optional<int> category;
@@ -31,7 +32,7 @@ struct DbOptions {
   std::u16string strError;
 };
 
-// `--help` alone gives the command kNone with bHelp.
+// `--help` alone gives the command kNone with bHelp, `--version` with bVersion.
 DbOptions ParseDbOptions(const std::vector<std::u16string>& args);
 
 // The usage of one command, or of the program for kNone.

@@ -15,6 +15,7 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/console/console_output.h"
+#include "tools/console/version_line.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/formats/counts_json.h"
 #include "tools/db/database_check.h"
@@ -243,6 +244,10 @@ int Main(const std::vector<std::u16string>& args) {
   }
   if (options.bHelp) {
     ConsoleOutput(STD_OUTPUT_HANDLE).Write(DbUsage(options.command));
+    return kExitDone;
+  }
+  if (options.bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-db"));
     return kExitDone;
   }
   return DbTool(options).Run();

@@ -73,6 +73,13 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
       {"report too many bars", {u"report", u"--top", u"1001"}, Command(DbCommand::kReport, u"1 to 1000")},
       {"report json", {u"report", u"--json"}, Command(DbCommand::kReport, u"unknown option")},
       {"help", {u"--help"}, Command(DbCommand::kNone, u"", true)},
+      {"version", {u"--version"}, [] {
+         DbOptions o = Command(DbCommand::kNone);
+         o.bVersion = true;
+         return o;
+       }()},
+      {"version and more", {u"--version", u"db.dat"}, Command(DbCommand::kNone, u"no arguments")},
+      {"version as an export option", {u"export", u"--version"}, Command(DbCommand::kExport, u"unknown option")},
       {"nothing", {}, Command(DbCommand::kNone, u"no command")},
       {"unknown command", {u"merge"}, Command(DbCommand::kNone, u"unknown command")},
   };
@@ -85,6 +92,7 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     }
     EXPECT_TRUE(options.strError.empty()) << c.pszName;
     EXPECT_EQ(options.bHelp, c.expected.bHelp) << c.pszName;
+    EXPECT_EQ(options.bVersion, c.expected.bVersion) << c.pszName;
     EXPECT_EQ(options.bJson, c.expected.bJson) << c.pszName;
     EXPECT_EQ(options.category, c.expected.category) << c.pszName;
     EXPECT_EQ(options.strOutput, c.expected.strOutput) << c.pszName;
