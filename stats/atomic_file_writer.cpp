@@ -30,18 +30,12 @@ constexpr unsigned kOtherNames = 8;
 // saving at once never share a file.
 std::u16string OtherTemporarySuffix(unsigned n) {
   std::u16string suffix = u".";
-  const auto appendHex = [&suffix](DWORD value) {
-    char16_t digits[8];
-    int count = 0;
-    do {
-      digits[count++] = u"0123456789abcdef"[value & 0xF];
-      value >>= 4;
-    } while (value);
-    while (count > 0) suffix += digits[--count];
+  const auto appendNumber = [&suffix](unsigned long value) {
+    for (char c : std::to_string(value)) suffix += char16_t(c);
   };
-  appendHex(::GetCurrentProcessId());
+  appendNumber(::GetCurrentProcessId());
   suffix += u'-';
-  appendHex(n);
+  appendNumber(n);
   suffix += u".tmp";
   return suffix;
 }
@@ -69,7 +63,7 @@ bool CAtomicFileWriter::OpenUsualTemporary() {
       (dwAttributes & kLeftoverAttributes)) {
     ::SetFileAttributesW(AsWide(tempPath), FILE_ATTRIBUTE_NORMAL);
   }
-  m_file.reset(CreateTemporary(AsWide(tempPath), CREATE_ALWAYS));
+  m_file = CreateTemporary(AsWide(tempPath), CREATE_ALWAYS);
   if (!m_file) return false;
   m_strTempPath = tempPath;
   return true;
@@ -82,7 +76,7 @@ bool CAtomicFileWriter::OpenOtherTemporary() {
   for (unsigned n = 1; n <= kOtherNames; ++n) {
     const CSharedString tempPath = m_strPath.Concat(OtherTemporarySuffix(n));
     // Never over a file that is not this writer's own.
-    m_file.reset(CreateTemporary(AsWide(tempPath), CREATE_NEW));
+    m_file = CreateTemporary(AsWide(tempPath), CREATE_NEW);
     if (m_file) {
       m_strTempPath = tempPath;
       return true;
@@ -122,9 +116,10 @@ bool CAtomicFileWriter::ReplaceTargetWithRetries() {
   return ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath));
 }
 
-HANDLE CAtomicFileWriter::CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) {
+UniqueFileHandle CAtomicFileWriter::CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) {
   // No sharing, like the file it replaces.
-  return ::CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, dwDisposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  return UniqueFileHandle(
+      ::CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, dwDisposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 bool CAtomicFileWriter::WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) {

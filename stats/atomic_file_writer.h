@@ -36,8 +36,9 @@ class CAtomicFileWriter : public IByteSink {
 
  protected:
   // The system calls that can fail, so that tests can make them fail.
-  // CreateFileW of the temporary file, with CREATE_ALWAYS or CREATE_NEW.
-  virtual HANDLE CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition);
+  // CreateFileW of the temporary file, with CREATE_ALWAYS or CREATE_NEW; on
+  // failure the reason is the thread's last error.
+  virtual UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition);
   virtual bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size);
   virtual bool FlushToDisk(HANDLE hFile);
   // On failure the reason is the thread's last error.

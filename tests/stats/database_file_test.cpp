@@ -417,13 +417,13 @@ class CWindowsRulesWriter : public CAtomicFileWriter {
   int m_nChecks = 0;
 
  protected:
-  HANDLE CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) override {
+  UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) override {
     const DWORD dwAttributes = ::GetFileAttributesW(pszPath);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
         ((dwAttributes & FILE_ATTRIBUTE_READONLY) ||
          (dwDisposition == CREATE_ALWAYS && (dwAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))))) {
       ::SetLastError(ERROR_ACCESS_DENIED);
-      return INVALID_HANDLE_VALUE;
+      return UniqueFileHandle();
     }
     return CAtomicFileWriter::CreateTemporary(pszPath, dwDisposition);
   }
