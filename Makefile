@@ -59,10 +59,24 @@ native: deps
 	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON)
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-test: test-native test-win32 test-win64
+# Every stage runs, also after one has failed, so that one failure hides
+# nothing the others would show; then each stage's result, and a failed
+# status when any stage failed.
+TEST_STAGES := native win32 win64
+test:
+	@failed=0; summary=; \
+	for stage in $(TEST_STAGES); do \
+	  start=$$(date +%s); \
+	  if $(MAKE) test-$$stage; then result=passed; else result=FAILED; failed=$$((failed + 1)); fi; \
+	  summary="$$summary  test-$$stage: $$result ($$(($$(date +%s) - start)) s)\n"; \
+	done; \
+	printf '\n== make test, stage by stage\n%b' "$$summary"; \
+	[ $$failed = 0 ]
 
+# The unit tests' result first; the fuzzers' short runs after it.
 test-native: native
-	cd $(NATIVE) && ctest --output-on-failure -j$(CTEST_J)
+	cd $(NATIVE) && { status=0; ctest --output-on-failure -j$(CTEST_J) -LE fuzz || status=1; \
+	  ctest --output-on-failure -j$(CTEST_J) -L fuzz || status=1; exit $$status; }
 
 test-win32: win32-test
 	cd $(T32) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
