@@ -59,19 +59,11 @@ native: deps
 	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON)
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-# Every stage runs, also after one has failed, so that one failure hides
-# nothing the others would show; then each stage's result, and a failed
-# status when any stage failed.
+# Every stage runs, also after one has failed; then each stage's result, and
+# a failed status when any stage failed (scripts/run-test-stages).
 TEST_STAGES := native win32 win64
 test:
-	@failed=0; summary=; \
-	for stage in $(TEST_STAGES); do \
-	  start=$$(date +%s); \
-	  if $(MAKE) test-$$stage; then result=passed; else result=FAILED; failed=$$((failed + 1)); fi; \
-	  summary="$$summary  test-$$stage: $$result ($$(($$(date +%s) - start)) s)\n"; \
-	done; \
-	printf '\n== make test, stage by stage\n%b' "$$summary"; \
-	[ $$failed = 0 ]
+	@MAKE="$(MAKE)" scripts/run-test-stages $(BUILD)/test-logs $(TEST_STAGES)
 
 # The unit tests' result first; the fuzzers' short runs after it.
 test-native: native
