@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace tallix {
@@ -138,6 +139,16 @@ TEST(PlayDatabase, AddPlaysCountsOneTextAndSkipsNothingElse) {
   EXPECT_EQ(db.m_lists[3].GetAt(0).strValue.View(), u"Composer");
   EXPECT_EQ(db.m_lists[3].GetAt(0).nCount, 8);
   for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(db.m_maps[i].GetCount(), 0);
+}
+
+// A value imported with the greatest count there is, then played: the count
+// stays, and the value is ranked once.
+TEST(PlayDatabase, APlayOfAValueAtTheGreatestCountKeepsItRankedOnce) {
+  CPlayDatabase db;
+  db.AddPlays(0, CSharedString(u"Song"), INT32_MAX);
+  db.RecordValues(Play(0, {u"Song"}));
+  ASSERT_EQ(db.m_lists[0].GetCount(), 1);
+  EXPECT_EQ(db.m_lists[0].GetAt(0).nCount, INT32_MAX);
 }
 
 }  // namespace
