@@ -9,7 +9,7 @@
 
 namespace tallix {
 
-enum class DbCommand { kNone, kExport, kImport, kCheck, kReport };
+enum class DbCommand { kNone, kExport, kImport, kImportLibrary, kCheck, kReport };
 
 struct DbOptions {
   DbCommand command = DbCommand::kNone;
@@ -24,6 +24,9 @@ struct DbOptions {
   // import
   bool bReplace = false;
   std::u16string strCsv;
+  // import-library
+  bool bDryRun = false;
+  bool bMerge = false;
   // every command; empty: the plug-in's own file
   std::u16string strDatabase;
   // What was wrong with the command line; empty when nothing was. The

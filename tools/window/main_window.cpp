@@ -15,7 +15,7 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/plugin_presence.h"
+#include "tools/library_import/library_import.h"
 #include "tools/block/stable_copy.h"
 #include "tools/db/database_export.h"
 #include "tools/db/report_source.h"
