@@ -159,7 +159,9 @@ TEST(CountsModel, TellsEachStateOfTheFile) {
     EXPECT_EQ(model.Kind(), c.kind) << c.pszName;
     EXPECT_EQ(model.HasCounts(), c.bCounts) << c.pszName;
     EXPECT_EQ(model.DamageText().rfind(c.damage, 0), 0u) << c.pszName;
-    if (c.damage.empty()) EXPECT_TRUE(model.DamageText().empty()) << c.pszName;
+    if (c.damage.empty()) {
+      EXPECT_TRUE(model.DamageText().empty()) << c.pszName;
+    }
   }
 }
 
