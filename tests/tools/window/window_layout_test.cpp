@@ -29,7 +29,9 @@ TEST(WindowLayout, ScalesWithTheDpiAndKeepsEveryControlApartAndInside) {
       for (size_t j = i + 1; j < std::size(all); ++j) EXPECT_TRUE(Apart(all[i], all[j])) << c.dpi << " " << i << " " << j;
     }
     EXPECT_EQ(layout.notice.cy > 0, c.notice > 0);
-    if (c.notice > 0) EXPECT_TRUE(Apart(layout.notice, layout.list));
+    if (c.notice > 0) {
+      EXPECT_TRUE(Apart(layout.notice, layout.list));
+    }
     EXPECT_GE(layout.filter.cy, c.lineHeight);
     EXPECT_GE(layout.live.cx, ScaleForDpi(260, c.dpi));
   }
