@@ -110,6 +110,11 @@ class CFakeMediaCollection : public CFakeUnknown<CFakeDispatch<IWMPMediaCollecti
   // The last playlist and query handed out (null before any).
   CFakePlaylist* LastPlaylist() const { return m_spLastPlaylist.Get(); }
   CFakeQuery* LastQuery() const { return m_spLastQuery.Get(); }
+  // Lets go of them, and so of the playlist's references to its items.
+  void ForgetHandedOut() {
+    m_spLastPlaylist.Release();
+    m_spLastQuery.Release();
+  }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
 
