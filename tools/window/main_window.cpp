@@ -266,6 +266,9 @@ LRESULT CMainWindow::OnCreate() {
 
   LoadIcons();
   ApplyFonts();
+  // Laid out before the rows come: a list control resized or given new
+  // column widths with many rows may take time for each of them.
+  Layout();
   PollPlayer();
   ReloadFile();
   ShowLiveView();
@@ -565,10 +568,12 @@ void CMainWindow::SwitchTab(int step) {
 // What the controls show --------------------------------------------------------
 
 void CMainWindow::ReloadFile() {
-  m_counts.Load(ReadDatabaseForWindow(m_strPath));
-  ShowCategory(m_counts.Category());
-  ShowStatus();
+  LoadDatabaseIntoModel(m_counts, m_strPath);
+  // The notice may change the layout: first, while the list is still short.
+  ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMCOUNT, 0, 0);
   ShowNotice();
+  ShowStatus();
+  ShowCategory(m_counts.Category());
 }
 
 void CMainWindow::ShowCategory(int category) {
@@ -740,10 +745,16 @@ void CMainWindow::ApplyColumnWidths() {
     const int rank = ScaleForDpi(48, dpi);
     const int plays = ScaleForDpi(64, dpi);
     const int value = std::max<int>(client.right - rank - plays - bar - scrollbar, ScaleForDpi(120, dpi));
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kRankColumn, rank);
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kValueColumn, value);
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kPlaysColumn, plays);
-    if (bar > 0) ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kBarColumn, bar);
+    // Only what changes: each change makes the control go over its rows.
+    auto width = [&](int column, int cx) {
+      if (::SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) != cx) {
+        ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), cx);
+      }
+    };
+    width(kRankColumn, rank);
+    width(kValueColumn, value);
+    width(kPlaysColumn, plays);
+    if (bar > 0) width(kBarColumn, bar);
   };
   fit(Child(IDC_VALUES), ScaleForDpi(140, dpi));
   fit(Child(IDC_LIVE), 0);
@@ -766,7 +777,13 @@ void CMainWindow::Layout() {
   ::GetClientRect(m_hWnd, &client);
   const WindowLayout layout = ComputeLayout(client.right, client.bottom, m_metrics, m_nNoticeLines);
   auto place = [&](int nId, const LayoutRect& r) {
-    ::MoveWindow(Child(nId), r.x, r.y, r.cx, r.cy, TRUE);
+    HWND hChild = Child(nId);
+    RECT now{};
+    ::GetWindowRect(hChild, &now);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != r.x || now.top != r.y || now.right - now.left != r.cx || now.bottom - now.top != r.cy) {
+      ::MoveWindow(hChild, r.x, r.y, r.cx, r.cy, TRUE);
+    }
   };
   place(IDC_TABS, layout.tabs);
   place(IDC_NOTICE, layout.notice);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace tallix {
 namespace {
 
 using test::FileOf;
+using test::BytesFile;
 using test::FileWith;
 using test::Play;
 
@@ -134,28 +136,28 @@ TEST(CountsModel, TellsEachStateOfTheFile) {
   std::string otherVersion = complete;
   otherVersion[0] = 2;
 
-  FileRead missing;
-  missing.strPath = u"C:\\nowhere\\TallixDB.dat";
-  FileRead unreadable = FileWith("");
-  unreadable.bReadable = false;
   struct Case {
     const char* pszName;
-    FileRead file;
+    std::optional<std::string> bytes;  // nothing: no file
+    bool bOpens;
     FileKind kind;
     bool bCounts;
     std::u16string damage;  // the start of DamageText
-  } cases[] = {
-      {"missing", missing, FileKind::kMissing, false, u""},
-      {"zero bytes", FileWith(""), FileKind::kNothingCounted, false, u""},
-      {"an empty store", FileWith(emptyStore), FileKind::kNothingCounted, false, u""},
-      {"complete", FileWith(complete), FileKind::kComplete, true, u""},
-      {"damaged", FileWith(cut), FileKind::kDamaged, true, u"the file is damaged from byte "},
-      {"another version", FileWith(otherVersion), FileKind::kOtherVersion, false, u"the file is of version 2"},
-      {"unreadable", unreadable, FileKind::kUnreadable, false, u""},
+  } const cases[] = {
+      {"missing", std::nullopt, false, FileKind::kMissing, false, u""},
+      {"zero bytes", "", true, FileKind::kNothingCounted, false, u""},
+      {"an empty store", emptyStore, true, FileKind::kNothingCounted, false, u""},
+      {"complete", complete, true, FileKind::kComplete, true, u""},
+      {"damaged", cut, true, FileKind::kDamaged, true, u"the file is damaged from byte "},
+      {"another version", otherVersion, true, FileKind::kOtherVersion, false, u"the file is of version 2"},
+      {"unreadable", complete, false, FileKind::kUnreadable, false, u""},
   };
-  for (Case& c : cases) {
+  for (const Case& c : cases) {
+    BytesFile file(c.bytes.value_or(""));
+    file.file.bExists = c.bytes.has_value();
+    if (!c.bOpens) file.file.pSource = nullptr;
     CCountsModel model;
-    model.Load(std::move(c.file));
+    model.Load(file);
     EXPECT_EQ(model.Kind(), c.kind) << c.pszName;
     EXPECT_EQ(model.HasCounts(), c.bCounts) << c.pszName;
     EXPECT_EQ(model.DamageText().rfind(c.damage, 0), 0u) << c.pszName;

@@ -22,7 +22,7 @@ TEST(StatusText, NoticeFitsTheFileAndThePlayer) {
 
   CCountsModel complete, nothing, damaged;
   complete.Load(test::FileOf(db));
-  nothing.Load(FileRead());
+  nothing.Load(FileRead{});
   damaged.Load(test::FileWith(cut));
 
   EXPECT_EQ(NoticeText(complete, false, true), u"");

@@ -1,5 +1,6 @@
 // Database files for the tests of the window's model: a store written with
-// the plug-in's own writer, as FileRead hands it to the model.
+// the plug-in's own writer, handed to the model as the window's reading
+// hands it a file.
 #pragma once
 
 #include <string>
@@ -18,16 +19,29 @@ inline std::string StoreBytes(const CPlayDatabase& db) {
   return std::string(sink.m_bytes.begin(), sink.m_bytes.end());
 }
 
-inline FileRead FileWith(std::string bytes) {
-  FileRead file;
-  file.strPath = u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat";
-  file.bExists = true;
-  file.bReadable = true;
-  file.strBytes = std::move(bytes);
-  file.lastWritten = ReportTime{2026, 12, 24, 9, 5};
-  return file;
-}
+// A file of these bytes; `file` is valid while this lives.
+class BytesFile {
+ public:
+  explicit BytesFile(std::string bytes) : m_bytes(std::move(bytes)), m_source(m_bytes.data(), m_bytes.size()) {
+    file.strPath = u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat";
+    file.bExists = true;
+    file.pSource = &m_source;
+    file.nSize = m_bytes.size();
+    file.lastWritten = ReportTime{2026, 12, 24, 9, 5};
+  }
+  BytesFile(const BytesFile&) = delete;
+  BytesFile& operator=(const BytesFile&) = delete;
 
-inline FileRead FileOf(const CPlayDatabase& db) { return FileWith(StoreBytes(db)); }
+  operator const FileRead&() const { return file; }
+
+  FileRead file;
+
+ private:
+  std::string m_bytes;
+  CMemorySource m_source;
+};
+
+inline BytesFile FileWith(std::string bytes) { return BytesFile(std::move(bytes)); }
+inline BytesFile FileOf(const CPlayDatabase& db) { return BytesFile(StoreBytes(db)); }
 
 }  // namespace tallix::test
