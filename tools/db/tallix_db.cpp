@@ -22,6 +22,7 @@
 #include "tools/formats/number_text.h"
 #include "tools/db/library_import_text.h"
 #include "tools/db/whole_file.h"
+#include "win32/com_apartment.h"
 #include "tools/library_import/library_import.h"
 
 namespace tallix {
@@ -267,16 +268,6 @@ class DbTool {
     Error(u"could not open " + Text(page) + u" in the web browser (error " + DecimalText(result) + u")");
     return false;
   }
-
-  struct ComApartment {
-    ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment() {
-      if (SUCCEEDED(hr)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    HRESULT hr;
-  };
 
   const DbOptions& m_options;
   ConsoleOutput m_out;

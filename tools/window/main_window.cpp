@@ -30,6 +30,7 @@
 #include "tools/window/status_text.h"
 #include "tools/window/window_ids.h"
 #include "ui/property_dialog_ids.h"
+#include "win32/com_apartment.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -848,16 +849,6 @@ void BringFirstWindowForward() {
     ::Sleep(100);
   }
 }
-
-struct ComApartment {
-  ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(hr)) ::CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  HRESULT hr;
-};
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/stats/heavy_users_store.h"
+#include "bench/win32/heavy_users_file.h"
 #include "bench/win32/bench_clock.h"
 #include "snapshot/tallix_list.h"
 #include "stats/database_file.h"
@@ -130,27 +130,15 @@ int wmain(int argc, wchar_t** argv) {
   CMainWindow::RegisterClass(::GetModuleHandleW(nullptr));
   if (argc == 4 && std::wcscmp(argv[1], L"--memory") == 0) return MeasureMemory(argv[2], FromWide(argv[3]));
 
-  wchar_t szTemp[MAX_PATH + 1];
-  const DWORD tempLength = ::GetTempPathW(MAX_PATH + 1, szTemp);
-  const std::wstring folder = std::wstring(szTemp, tempLength) + L"tallix_window_bench";
-  ::CreateDirectoryW(folder.c_str(), nullptr);
-  const CSharedString database = FromWide((folder + L"\\TallixDB.dat").c_str());
-  {
-    auto pDb = bench::HeavyUsersStore();
-    CAtomicFileWriter file;
-    if (!SaveDatabaseFile(*pDb, database, file)) {
-      std::printf("could not write %ls\n", AsWide(database));
-      return 1;
-    }
+  const bench::HeavyUsersFile heavy(L"tallix_window_bench");
+  if (!heavy.IsWritten()) {
+    std::printf("could not write %ls\n", AsWide(heavy.Database()));
+    return 1;
   }
+  const CSharedString& database = heavy.Database();
 
-  // The plug-in's own load, and the window's first full paint, alternately.
-  const double load = BestSeconds([&] {
-    auto pDb = std::make_unique<CPlayDatabase>();
-    const double start = Now();
-    LoadDatabaseFile(*pDb, database);
-    return Now() - start;
-  });
+  // The plug-in's own load, and the window's first full paint.
+  const double load = heavy.PluginLoadSeconds(kRounds);
   const double paint = BestSeconds([&] {
     CMainWindow window(OptionsFor(database));
     const double seconds = OpenAndPaint(window);
@@ -167,7 +155,7 @@ int wmain(int argc, wchar_t** argv) {
     return Now() - start;
   });
   // The same window on no file: what the window system costs, whatever the file.
-  const CSharedString nothing = FromWide((folder + L"\\none.dat").c_str());
+  const CSharedString nothing = heavy.Path(L"none.dat");
   const double empty = BestSeconds([&] {
     CMainWindow window(OptionsFor(nothing));
     const double seconds = OpenAndPaint(window);
@@ -299,7 +287,5 @@ int wmain(int argc, wchar_t** argv) {
               "%.0f s; one look at the player %.1f us, %.4f %% of a processor at two looks a second\n",
               idleCpu * 1e3, kIdleMs / 1e3, look * 1e6, look * 2 * 100);
 
-  ::DeleteFileW(AsWide(database));
-  ::RemoveDirectoryW(folder.c_str());
   return 0;
 }
