@@ -22,10 +22,6 @@ constexpr std::wstring_view kOtherAudioClass = L"{01CD0F29-DA4E-4157-897B-6275D5
 
 constexpr char16_t kUnknownValue[] = u"<Unknown>";
 
-CComBSTR MakeAttributeName(const CSharedString& strName) {
-  return CComBSTR(std::wstring_view(AsWide(strName), strName.GetLength()));
-}
-
 // A blank value counts as "<Unknown>" when the user asked for it; false then.
 bool MarkBlank(bool bMarkBlank, CSharedString& strValue) {
   if (!bMarkBlank || !strValue.IsEmpty()) return true;
@@ -58,10 +54,18 @@ AttributeNames MakeAttributeNames() {
   return names;
 }
 
-MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, CComPtr<IWMPMedia3>& spMedia3) {
+CItemReadNames::CItemReadNames(const AttributeNames& names) : m_bstrMediaClass(kMediaClassAttribute) {
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const CSharedString& strName = names[static_cast<size_t>(i)];
+    m_bstrAttributes[static_cast<size_t>(i)] = CComBSTR(std::wstring_view(AsWide(strName), strName.GetLength()));
+  }
+}
+
+MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, const CItemReadNames& names,
+                             CComPtr<IWMPMedia3>& spMedia3) {
   spMedia3.Release();
   if (FAILED(spMedia.QueryInterface(&spMedia3)) || !spMedia3) return MediaCheck::kNoMedia3;
-  if (!IsAudioMedia(spMedia)) {
+  if (!IsAudioMedia(spMedia, names.MediaClass())) {
     spMedia3.Release();
     return MediaCheck::kNotAudio;
   }
@@ -69,49 +73,45 @@ MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, CComPtr<IWMPMedi
 }
 
 void ReadPlayValues(const CComPtr<IWMPMedia>& spMedia, const CComPtr<IWMPMedia3>& spMedia3,
-                    const AttributeNames& names, bool bMarkBlank, CategoryValues& values) {
+                    const CItemReadNames& names, bool bMarkBlank, CategoryValues& values) {
   bool bTitleRead = false;
   bool bAlbumArtistRead = false;
   for (int i = 0; i < kCategoryCount; ++i) {
     const bool bRead = i < kFirstMultipleValueIndex
-                           ? ReadSingleValue(spMedia, names[i], bMarkBlank, values[i])
-                           : ReadMultipleValues(spMedia3, names[i], bMarkBlank, values[i]);
+                           ? ReadSingleValue(spMedia, names.Attribute(i), bMarkBlank, values[i])
+                           : ReadMultipleValues(spMedia3, names.Attribute(i), bMarkBlank, values[i]);
     if (i == kTitleIndex) bTitleRead = bRead;
     if (i == kAlbumArtistIndex) bAlbumArtistRead = bRead;
   }
   if (bTitleRead && bAlbumArtistRead) AppendTitleSuffix(values);
 }
 
-bool IsAudioMedia(CComPtr<IWMPMedia> spMedia) {
-  CComBSTR bstrName(kMediaClassAttribute);
+bool IsAudioMedia(CComPtr<IWMPMedia> spMedia, BSTR bstrMediaClassName) {
   CComBSTR bstrClass;
-  CSharedString strClass;
-  if (SUCCEEDED(spMedia->getItemInfo(bstrName, &bstrClass))) strClass = NormaliseAttributeText(bstrClass);
-  const std::wstring_view mediaClass(AsWide(strClass), strClass.GetLength());
+  std::wstring_view mediaClass;
+  if (SUCCEEDED(spMedia->getItemInfo(bstrMediaClassName, &bstrClass))) mediaClass = NormalisedAttributeView(bstrClass);
   return mediaClass == kMusicClass || mediaClass == kOtherAudioClass;
 }
 
-bool ReadSingleValue(CComPtr<IWMPMedia> spMedia, const CSharedString& strAttributeName, bool bMarkBlank,
+bool ReadSingleValue(CComPtr<IWMPMedia> spMedia, BSTR bstrAttributeName, bool bMarkBlank,
                      std::vector<CSharedString>& values) {
-  CComBSTR bstrName = MakeAttributeName(strAttributeName);
   CComBSTR bstrValue;
   CSharedString strValue;
-  if (SUCCEEDED(spMedia->getItemInfo(bstrName, &bstrValue))) strValue = NormaliseAttributeText(bstrValue);
+  if (SUCCEEDED(spMedia->getItemInfo(bstrAttributeName, &bstrValue))) strValue = NormaliseAttributeText(bstrValue);
   const bool bResult = MarkBlank(bMarkBlank, strValue);
   values.push_back(std::move(strValue));
   return bResult;
 }
 
-bool ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, const CSharedString& strAttributeName, bool bMarkBlank,
+bool ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, BSTR bstrAttributeName, bool bMarkBlank,
                         std::vector<CSharedString>& values) {
-  CComBSTR bstrName = MakeAttributeName(strAttributeName);
   LONG nCount = 0;
-  if (FAILED(spMedia3->getAttributeCountByType(bstrName, nullptr, &nCount))) return false;
+  if (FAILED(spMedia3->getAttributeCountByType(bstrAttributeName, nullptr, &nCount))) return false;
   bool bResult = true;
   for (LONG k = 0; k < nCount; ++k) {
     CComVariant varValue;
     CSharedString strValue;
-    if (SUCCEEDED(spMedia3->getItemInfoByType(bstrName, nullptr, k, &varValue)) && varValue.vt == VT_BSTR) {
+    if (SUCCEEDED(spMedia3->getItemInfoByType(bstrAttributeName, nullptr, k, &varValue)) && varValue.vt == VT_BSTR) {
       strValue = NormaliseAttributeText(varValue.bstrVal);
     }
     if (!MarkBlank(bMarkBlank, strValue)) bResult = false;

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "com/com_bstr.h"
 #include "com/com_ptr.h"
 #include "stats/categories.h"
 #include "stats/category_values.h"
@@ -22,6 +23,20 @@ namespace tallix {
 using AttributeNames = std::array<CSharedString, kCategoryCount>;
 AttributeNames MakeAttributeNames();
 
+// The names a reading passes to the player, as COM strings made once for
+// any number of items: the media-class attribute and the seven attributes.
+// Throws std::bad_alloc.
+class CItemReadNames {
+ public:
+  explicit CItemReadNames(const AttributeNames& names);
+  BSTR MediaClass() const noexcept { return m_bstrMediaClass; }
+  BSTR Attribute(int category) const noexcept { return m_bstrAttributes[static_cast<size_t>(category)]; }
+
+ private:
+  CComBSTR m_bstrMediaClass;
+  std::array<CComBSTR, kCategoryCount> m_bstrAttributes;
+};
+
 enum class MediaCheck {
   kCounts,    // music or other audio, with IWMPMedia3
   kNoMedia3,  // without IWMPMedia3 nothing is counted, not even the single values
@@ -30,7 +45,8 @@ enum class MediaCheck {
 
 // Whether a play of the item counts; for kCounts, `spMedia3` holds its
 // IWMPMedia3 for ReadPlayValues.
-MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, CComPtr<IWMPMedia3>& spMedia3);
+MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, const CItemReadNames& names,
+                             CComPtr<IWMPMedia3>& spMedia3);
 
 // Fills `values` (seven empty arrays) with the item's values: the single
 // values of title and album title, all values of the others; blanks are
@@ -38,17 +54,17 @@ MediaCheck CheckCountedMedia(const CComPtr<IWMPMedia>& spMedia, CComPtr<IWMPMedi
 // artist>)" when both were read as they are. Throws std::bad_alloc; what was
 // read by then stays in `values`.
 void ReadPlayValues(const CComPtr<IWMPMedia>& spMedia, const CComPtr<IWMPMedia3>& spMedia3,
-                    const AttributeNames& names, bool bMarkBlank, CategoryValues& values);
+                    const CItemReadNames& names, bool bMarkBlank, CategoryValues& values);
 
 // The steps of the above. IsAudioMedia: the item's primary media class is
 // music or other audio. ReadSingleValue and ReadMultipleValues append the
 // attribute's value or values to the empty array; false when a blank was
 // counted as "<Unknown>", or (all values) the number of values could not be
 // read. Each holds a reference of its own to the item for the call.
-bool IsAudioMedia(CComPtr<IWMPMedia> spMedia);
-bool ReadSingleValue(CComPtr<IWMPMedia> spMedia, const CSharedString& strAttributeName, bool bMarkBlank,
+bool IsAudioMedia(CComPtr<IWMPMedia> spMedia, BSTR bstrMediaClassName);
+bool ReadSingleValue(CComPtr<IWMPMedia> spMedia, BSTR bstrAttributeName, bool bMarkBlank,
                      std::vector<CSharedString>& values);
-bool ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, const CSharedString& strAttributeName, bool bMarkBlank,
+bool ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, BSTR bstrAttributeName, bool bMarkBlank,
                         std::vector<CSharedString>& values);
 
 }  // namespace tallix

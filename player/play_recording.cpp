@@ -62,12 +62,14 @@ void CTallixServer::RecordPlay() {
   CComPtr<IWMPEvents> spKeepAlive(this);
   CComPtr<IWMPMedia> spMedia;
   if (FAILED(m_spCore->get_currentMedia(&spMedia)) || !spMedia) return;
+  // The names go to the player as COM strings of this play, freed with it.
+  const CItemReadNames names(m_strAttributeNames);
   CComPtr<IWMPMedia3> spMedia3;
-  if (CheckCountedMedia(spMedia, spMedia3) != MediaCheck::kCounts) return;
+  if (CheckCountedMedia(spMedia, names, spMedia3) != MediaCheck::kCounts) return;
 
   CPlayValues playValues;
   CategoryValues& values = playValues.Get();
-  ReadPlayValues(spMedia, spMedia3, m_strAttributeNames, m_settings.m_bMarkBlank, values);
+  ReadPlayValues(spMedia, spMedia3, names, m_settings.m_bMarkBlank, values);
   m_pDatabase->RecordValues(values);
   // A play rewrites the snapshot but does not signal the refresh event.
   PublishSnapshot();

@@ -4,10 +4,13 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <algorithm>
+
 #include "com/com_bstr.h"
 #include "player/attribute_text.h"
 #include "player/media_values.h"
 #include "player/wmp_media_collection2.h"
+#include "text/wide_text.h"
 #include "tools/library_import/library_import.h"
 
 namespace tallix {
@@ -20,6 +23,7 @@ constexpr wchar_t kPlayCountAttribute[] = L"UserPlayCount";
 // Often enough for a Cancel button to answer at once, seldom enough to cost
 // nothing beside the item's own calls.
 constexpr int64_t kProgressEvery = 64;
+constexpr LONG kMostTitlesReserved = 1000000;
 
 // The calling thread's apartment for the length of a reading: an STA it is
 // already in, or one entered here and left again.
@@ -67,6 +71,8 @@ HRESULT OpenAudioItems(const CComPtr<IWMPMediaCollection>& spCollection, CComPtr
 class CItemReader {
  public:
   CItemReader() : m_names(MakeAttributeNames()), m_bstrPlayCount(kPlayCountAttribute) {}
+  CItemReader(const CItemReader&) = delete;
+  CItemReader& operator=(const CItemReader&) = delete;
 
   void Read(const CComPtr<IWMPPlaylist>& spItems, LONG nIndex, LibraryReading& reading) {
     LibrarySummary& summary = reading.summary;
@@ -74,7 +80,7 @@ class CItemReader {
     CComPtr<IWMPMedia> spMedia;
     if (FAILED(spItems->get_Item(nIndex, &spMedia)) || !spMedia) return Skip(summary, SkipReason::kItemUnreadable);
     CComPtr<IWMPMedia3> spMedia3;
-    switch (CheckCountedMedia(spMedia, spMedia3)) {
+    switch (CheckCountedMedia(spMedia, m_names, spMedia3)) {
       case MediaCheck::kCounts: break;
       case MediaCheck::kNoMedia3: return Skip(summary, SkipReason::kItemUnreadable);
       case MediaCheck::kNotAudio: return Skip(summary, SkipReason::kNotAudio);
@@ -82,7 +88,8 @@ class CItemReader {
     CComBSTR bstrCount;
     if (FAILED(spMedia->getItemInfo(m_bstrPlayCount, &bstrCount))) return Skip(summary, SkipReason::kCountUnreadable);
     int32_t nPlays = 0;
-    if (const std::optional<SkipReason> skip = ParsePlayCount(NormaliseAttributeText(bstrCount).View(), nPlays)) {
+    const std::wstring_view count = NormalisedAttributeView(bstrCount);
+    if (const std::optional<SkipReason> skip = ParsePlayCount(AsView(count.data(), count.size()), nPlays)) {
       return Skip(summary, *skip);
     }
     for (std::vector<CSharedString>& texts : m_values) texts.clear();
@@ -96,7 +103,8 @@ class CItemReader {
  private:
   static void Skip(LibrarySummary& summary, SkipReason reason) { ++summary.nSkipped[static_cast<size_t>(reason)]; }
 
-  const AttributeNames m_names;
+  // Made once for the whole list.
+  const CItemReadNames m_names;
   const CComBSTR m_bstrPlayCount;
   // One item's values, their room kept from item to item.
   CategoryValues m_values;
@@ -128,6 +136,11 @@ void ReadLibraryOf(IWMPCore* pCore, LibraryReading& reading, const LibraryProgre
   if (nCount < 0) nCount = 0;
 
   const int64_t nTotal = nCount;
+  // Nearly every item has a title of its own: room for them all at once
+  // spares the map its growth, a good part of the counting's time. A length
+  // beyond any library's gets no more room than a very large library's.
+  CountMap& titles = reading.additions.m_maps[0];
+  titles.Reserve(static_cast<size_t>(std::min<LONG>(nCount, kMostTitlesReserved)));
   CItemReader reader;
   for (LONG i = 0; i < nCount; ++i) {
     if (i % kProgressEvery == 0 && progress && !progress(i, nTotal)) {
@@ -136,6 +149,7 @@ void ReadLibraryOf(IWMPCore* pCore, LibraryReading& reading, const LibraryProgre
     }
     reader.Read(spItems, i, reading);
   }
+  titles.ShrinkToFit();
   if (reading.outcome == ReadOutcome::kRead && progress) progress(nTotal, nTotal);
   for (int c = 0; c < kCategoryCount; ++c) {
     reading.summary.nValues[static_cast<size_t>(c)] = reading.additions.m_maps[static_cast<size_t>(c)].GetCount();

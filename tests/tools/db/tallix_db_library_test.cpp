@@ -231,6 +231,27 @@ TEST_F(ImportLibrary, RefusesFilesItCannotAddTo) {
   EXPECT_EQ(ExportedCounts(m_database), kFixtureCounts);
 }
 
+TEST_F(ImportLibrary, ExitsWith1AndKeepsTheOldFileWhenItCannotWrite) {
+  const std::wstring missingFolder = m_folder.Path(L"no such folder\\TallixDB.dat");
+  const ProcessResult nowhere = RunDb(L"import-library " + Quoted(missingFolder));
+  EXPECT_EQ(nowhere.dwExitCode, 1u) << nowhere.strErr;
+  EXPECT_TRUE(Contains(nowhere.strErr, u"could not write")) << nowhere.strErr;
+  EXPECT_FALSE(Exists(missingFolder));
+
+  ASSERT_EQ(Import().dwExitCode, 0u);
+  const std::optional<std::string> before = ReadBytes(m_database);
+  ASSERT_TRUE(before);
+  // Open as a reader that does not let the file be replaced.
+  const HANDLE hHeld =
+      ::CreateFileW(m_database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  const ProcessResult held = Import(L"--merge");
+  ::CloseHandle(hHeld);
+  EXPECT_EQ(held.dwExitCode, 1u) << held.strErr;
+  EXPECT_TRUE(Contains(held.strErr, u"the old file is as it was")) << held.strErr;
+  EXPECT_EQ(ReadBytes(m_database), before);
+}
+
 TEST_F(ImportLibrary, ExitsWith5AndWritesNothingWhenTheLibraryCannotBeRead) {
   struct Case {
     const char* pszMode;
