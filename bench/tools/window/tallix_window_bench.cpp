@@ -136,6 +136,14 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   const CSharedString& database = heavy.Database();
+  {
+    CMainWindow probe(OptionsFor(database));
+    if (!probe.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL)) {
+      std::printf("no window can be opened here (is there an X display?)\n");
+      return 1;
+    }
+  }
+  DrainMessages();
 
   // The plug-in's own load, and the window's first full paint.
   const double load = heavy.PluginLoadSeconds(kRounds);
