@@ -152,6 +152,21 @@ TEST_F(TallixWindowTest, KeyboardReachesTheFilterAndRefresh) {
   ASSERT_TRUE(window.Type(L"paper"));
   EXPECT_EQ(window.Rows().size(), 1u);
 
+  // Escape in the filter box clears it.
+  EXPECT_TRUE(window.PressKey(VK_ESCAPE, false, [&] { return window.Text(IDC_FILTER).empty(); }));
+  EXPECT_EQ(window.Rows().size(), ExpectedRows(file, 0).size());
+
+  // Tab goes round the controls: the filter, the list, the live view, the tabs.
+  const HWND order[] = {window.Control(IDC_VALUES), window.Control(IDC_LIVE), window.Control(IDC_TABS),
+                        window.Control(IDC_FILTER)};
+  for (size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_TRUE(window.PressKey(VK_TAB, false, [&] { return window.FocusedControl() == order[i]; })) << i;
+  }
+  // Ctrl+Tab: the next category.
+  EXPECT_TRUE(window.PressKey(VK_TAB, true, [&] { return window.SelectedTab() == 1; }));
+  EXPECT_EQ(window.Rows(), ExpectedRows(file, 1));
+  window.SelectTab(0);
+
   // F5 reads the file again: a file replaced meanwhile shows its counts.
   ASSERT_TRUE(SaveThroughThePlugin({Song(L"Fresh", L"Eve")}, file));
   window.ClearFilter();
