@@ -24,7 +24,7 @@ export MAKEFLAGS += --no-print-directory
 configure = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) $(2) >/dev/null
 XCOMPILE32 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
-# Windows tests run under Wine, on a private X server for anything with a window.
+# Windows tests and benchmarks run under Wine, on a private X server for anything with a window.
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
@@ -82,7 +82,7 @@ fuzz: native
 bench: deps win32-test win64-test
 	@$(call configure,$(BENCHB),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON)
 	@cmake --build $(BENCHB) -j$(JOBS)
-	scripts/run-benchmarks $(BENCHB) win32:$(T32) win64:$(T64)
+	$(XVFB) scripts/run-benchmarks $(BENCHB) win32:$(T32) win64:$(T64)
 
 demo: all
 	scripts/demo $(W32) $(W64)

@@ -81,11 +81,32 @@ struct WindowTraits {
   static void Close(Type h) noexcept { ::DestroyWindow(h); }
 };
 
+struct GdiObjectTraits {
+  using Type = HGDIOBJ;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DeleteObject(h); }
+};
+
+struct IconTraits {
+  using Type = HICON;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DestroyIcon(h); }
+};
+
+struct AcceleratorTableTraits {
+  using Type = HACCEL;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
+};
+
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueMappedView = UniqueAny<MappedViewTraits>;
 using UniqueRegistryKey = UniqueAny<RegistryKeyTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueWindow = UniqueAny<WindowTraits>;
+using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
+using UniqueIcon = UniqueAny<IconTraits>;
+using UniqueAcceleratorTable = UniqueAny<AcceleratorTableTraits>;
 
 }  // namespace tallix

@@ -16,13 +16,14 @@
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
 #include "tools/formats/counts_csv.h"
-#include "tools/formats/counts_json.h"
 #include "tools/db/database_check.h"
+#include "tools/db/database_export.h"
 #include "tools/db/db_options.h"
-#include "tools/report/html_report.h"
+#include "tools/db/report_source.h"
 #include "tools/formats/number_text.h"
 #include "tools/db/library_import_text.h"
 #include "tools/db/whole_file.h"
+#include "win32/com_apartment.h"
 #include "tools/library_import/library_import.h"
 
 namespace tallix {
@@ -38,8 +39,6 @@ constexpr int kExitNoLibrary = 5;  // import-library: the player's library canno
 
 // Progress lines on a console: no more than this many milliseconds apart.
 constexpr DWORD kProgressIntervalMs = 250;
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 class DbTool {
  public:
@@ -102,17 +101,13 @@ class DbTool {
   int Export() {
     if (const std::optional<int> exit = LoadContents(u"Nothing was exported.")) return *exit;
     const FileState state = StateOf(m_report, m_nFileSize);
-    std::string bytes;
-    size_t replaced = 0;
-    if (m_options.bJson) {
-      bytes = CountsToJson(m_db, m_fullPath.View(), state == FileState::kComplete, m_options.category);
-    } else {
-      CountsCsv csv = CountsToCsv(m_db, m_options.category);
-      // A spreadsheet program reads a file as UTF-8 only with the mark.
-      bytes = m_options.strOutput.empty() ? std::move(csv.strText) : kByteOrderMark + csv.strText;
-      replaced = csv.nReplacedValues;
-    }
-    if (!Deliver(bytes)) return kExitUsage;
+    ExportRequest request;
+    request.bJson = m_options.bJson;
+    request.bToFile = !m_options.strOutput.empty();
+    request.category = m_options.category;
+    const ExportBytes exported = ExportCounts(m_db, m_fullPath.View(), state == FileState::kComplete, request);
+    if (!Deliver(exported.strBytes)) return kExitUsage;
+    const size_t replaced = exported.nReplacedValues;
     if (replaced != 0) {
       Error(DecimalText(static_cast<long long>(replaced)) +
             (replaced == 1 ? u" value holds" : u" values hold") +
@@ -248,15 +243,10 @@ class DbTool {
 
   int Report() {
     if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
-    const FileState state = StateOf(m_report, m_nFileSize);
-    ReportSource source;
-    source.strPath = Text(m_fullPath);
-    source.nFileSize = m_nFileSize;
-    source.bComplete = state == FileState::kComplete;
-    if (!source.bComplete) source.strDamage = DamageSentence(m_report, m_nFileSize, m_db);
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    source.made = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+    const ReportSource source = MakeReportSource(m_fullPath.View(), m_nFileSize, m_report, m_db,
+                                                 {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
 
     const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
     const CSharedString fullPage = FullPath(page);
@@ -279,16 +269,6 @@ class DbTool {
     Error(u"could not open " + Text(page) + u" in the web browser (error " + DecimalText(result) + u")");
     return false;
   }
-
-  struct ComApartment {
-    ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment() {
-      if (SUCCEEDED(hr)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    HRESULT hr;
-  };
 
   const DbOptions& m_options;
   ConsoleOutput m_out;

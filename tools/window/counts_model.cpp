@@ -1,0 +1,147 @@
+#include "tools/window/counts_model.h"
+
+#include <algorithm>
+
+#include "tools/formats/number_text.h"
+#include "tools/window/value_filter.h"
+
+namespace tallix {
+
+namespace {
+
+// Enough rows for the first screen of any window, however tall.
+constexpr size_t kFirstScreenRows = 256;
+
+}  // namespace
+
+void CCountsModel::Load(const FileRead& file) {
+  m_db = CPlayDatabase();
+  m_report = DatabaseReadReport();
+  m_strPath = file.strPath;
+  m_lastWritten = file.lastWritten;
+  m_nFileSize = file.nSize;
+  if (!file.bExists) {
+    m_kind = FileKind::kMissing;
+  } else if (!file.pSource) {
+    m_kind = FileKind::kUnreadable;
+  } else {
+    ReadDatabase(*file.pSource, m_db, &m_report);
+    switch (StateOf(m_report, m_nFileSize)) {
+      case FileState::kComplete: m_kind = FileKind::kComplete; break;
+      case FileState::kOtherVersion: m_kind = FileKind::kOtherVersion; break;
+      case FileState::kUnreadable: m_kind = FileKind::kUnreadable; break;
+      // The plug-in loads nothing from an empty file and writes over it.
+      case FileState::kDamaged: m_kind = m_nFileSize == 0 ? FileKind::kNothingCounted : FileKind::kDamaged; break;
+    }
+    if (m_kind == FileKind::kComplete && !HasCounts()) m_kind = FileKind::kNothingCounted;
+  }
+  m_rows.clear();
+  m_bRowsComplete = false;
+  m_rowOfEntry.clear();
+  ApplyFilter(false);
+}
+
+bool CCountsModel::HasCounts() const noexcept {
+  return std::any_of(m_db.m_maps.begin(), m_db.m_maps.end(), [](const CountMap& map) { return map.GetCount() > 0; });
+}
+
+std::u16string CCountsModel::DamageText() const {
+  if (m_kind != FileKind::kDamaged && m_kind != FileKind::kOtherVersion) return {};
+  return DamageSentence(m_report, m_nFileSize, m_db);
+}
+
+void CCountsModel::SelectCategory(int category) {
+  if (category < 0 || category >= kCategoryCount || category == m_nCategory) return;
+  m_nCategory = category;
+  m_rows.clear();
+  m_bRowsComplete = false;
+  m_rowOfEntry.clear();
+  ApplyFilter(false);
+}
+
+void CCountsModel::SetFilter(std::u16string_view filter) {
+  if (filter == m_strFilter) return;
+  // A longer text that starts with the old one can only narrow the matches.
+  const bool bNarrowing = !m_strFilter.empty() && filter.size() > m_strFilter.size() &&
+                          filter.substr(0, m_strFilter.size()) == m_strFilter;
+  m_strFilter = std::u16string(filter);
+  ApplyFilter(bNarrowing);
+}
+
+const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
+  if (!m_bRowsComplete && count > m_rows.size()) {
+    const size_t total = ValueCount(m_nCategory);
+    // Past the first screen, order them all at once.
+    const size_t wanted = count <= kFirstScreenRows ? kFirstScreenRows : total;
+    m_rows = OrderedValues(m_db, m_nCategory, wanted);
+    m_bRowsComplete = m_rows.size() >= total;
+  }
+  return m_rows;
+}
+
+void CCountsModel::MapEntriesToRows() {
+  const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
+  const CountMap& map = m_db.m_maps[static_cast<size_t>(m_nCategory)];
+  m_rowOfEntry.assign(rows.size(), 0);
+  if (rows.empty()) return;
+  const CountedValue* pFirst = &*map.begin();
+  for (size_t i = 0; i < rows.size(); ++i) m_rowOfEntry[static_cast<size_t>(rows[i].pValue - pFirst)] = static_cast<uint32_t>(i);
+}
+
+void CCountsModel::ApplyFilter(bool bNarrowing) {
+  if (m_strFilter.empty()) {
+    m_matches.clear();
+    m_matches.shrink_to_fit();
+    return;
+  }
+  const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
+  const FoldedNeedle needle(m_strFilter);
+  if (bNarrowing) {
+    auto kept = std::remove_if(m_matches.begin(), m_matches.end(), [&](uint32_t position) {
+      return !needle.FoundIn(rows[position].pValue->strValue.View());
+    });
+    m_matches.erase(kept, m_matches.end());
+    return;
+  }
+  if (m_rowOfEntry.size() != rows.size()) MapEntriesToRows();
+  m_matches.clear();
+  size_t entry = 0;
+  for (const CountedValue& value : m_db.m_maps[static_cast<size_t>(m_nCategory)]) {
+    if (needle.FoundIn(value.strValue.View())) m_matches.push_back(m_rowOfEntry[entry]);
+    ++entry;
+  }
+  std::sort(m_matches.begin(), m_matches.end());
+}
+
+size_t CCountsModel::RowCount() const noexcept {
+  return m_strFilter.empty() ? ValueCount(m_nCategory) : m_matches.size();
+}
+
+size_t CCountsModel::ValueCount(int category) const noexcept {
+  return static_cast<size_t>(m_db.m_maps[static_cast<size_t>(category)].GetCount());
+}
+
+WindowRow CCountsModel::Row(size_t index) {
+  WindowRow row;
+  if (index >= RowCount()) return row;
+  const size_t position = m_strFilter.empty() ? index : m_matches[index];
+  const std::vector<ValueRow>& rows = OrderedRows(position + 1);
+  const ValueRow& value = rows[position];
+  row.nRank = value.nRank;
+  row.strValue = value.pValue->strValue.View();
+  row.nPlays = value.pValue->nCount;
+  // The first row is the category's most played value.
+  const int32_t most = rows.front().pValue->nCount;
+  row.fBar = most > 0 && row.nPlays > 0 ? static_cast<double>(row.nPlays) / most : 0.0;
+  return row;
+}
+
+std::u16string CCountsModel::MatchText() const {
+  const size_t total = ValueCount(m_nCategory);
+  const std::u16string values = total == 1 ? u" value" : u" values";
+  if (m_strFilter.empty()) return DecimalText(static_cast<long long>(total)) + values;
+  return DecimalText(static_cast<long long>(m_matches.size())) + u" of " +
+         DecimalText(static_cast<long long>(total)) + values + u" match";
+}
+
+}  // namespace tallix

@@ -1,0 +1,106 @@
+// What the Tallix window shows of the database file, knowing no window: the
+// file's state, and for the chosen category every counted value in the order
+// of `tallix-db export` (value_order.h), narrowed by the filter box. The
+// list control asks for row i; nothing is copied per row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/byte_stream.h"
+#include "stats/database_codec.h"
+#include "stats/play_database.h"
+#include "tools/db/database_check.h"
+#include "tools/formats/value_order.h"
+#include "tools/report/html_report.h"
+
+namespace tallix {
+
+// The file on disk as the window reads it: what it knows of the file, and
+// the open file itself, read through once.
+struct FileRead {
+  std::u16string strPath;  // the full path
+  bool bExists = false;
+  IByteSource* pSource = nullptr;  // null when the file cannot be opened
+  uint64_t nSize = 0;
+  std::optional<ReportTime> lastWritten;  // local time
+};
+
+enum class FileKind {
+  kMissing,       // no file yet
+  kNothingCounted,  // a complete file (or an empty one) that holds no counts
+  kComplete,
+  kDamaged,       // a load keeps what precedes the damage
+  kOtherVersion,  // a load keeps nothing
+  kUnreadable,
+};
+
+struct WindowRow {
+  int nRank = 0;  // 1 to 10 when the ranked list holds the value, else 0
+  std::u16string_view strValue;  // valid until the model changes
+  int32_t nPlays = 0;
+  double fBar = 0;  // the plays against the category's most played value, 0 to 1
+};
+
+class CCountsModel {
+ public:
+  // Replaces everything with what the file holds now; keeps the category and
+  // the filter. The file is read by the plug-in's own reader.
+  void Load(const FileRead& file);
+
+  FileKind Kind() const noexcept { return m_kind; }
+  bool HasCounts() const noexcept;
+  const CPlayDatabase& Database() const noexcept { return m_db; }
+  const DatabaseReadReport& ReadReport() const noexcept { return m_report; }
+  const std::u16string& Path() const noexcept { return m_strPath; }
+  uint64_t FileSize() const noexcept { return m_nFileSize; }
+  const std::optional<ReportTime>& LastWritten() const noexcept { return m_lastWritten; }
+  // For a damaged file or one of another version: what a load keeps.
+  std::u16string DamageText() const;
+
+  void SelectCategory(int category);
+  int Category() const noexcept { return m_nCategory; }
+  // The text of the filter box; an empty text shows every value.
+  void SetFilter(std::u16string_view filter);
+  const std::u16string& Filter() const noexcept { return m_strFilter; }
+
+  // The rows the list shows, and how many values the category has.
+  size_t RowCount() const noexcept;
+  size_t ValueCount(int category) const noexcept;
+  size_t ValueCount() const noexcept { return ValueCount(m_nCategory); }
+  // `index` below RowCount().
+  WindowRow Row(size_t index);
+  // "12 of 345 values match", or "345 values" without a filter.
+  std::u16string MatchText() const;
+
+ private:
+  // The category's rows in export order, at least the first `count` of them:
+  // a first paint orders only what it shows, the rest comes when asked for.
+  const std::vector<ValueRow>& OrderedRows(size_t count);
+  void ApplyFilter(bool bNarrowing);
+  void MapEntriesToRows();
+
+  CPlayDatabase m_db;
+  DatabaseReadReport m_report;
+  FileKind m_kind = FileKind::kMissing;
+  std::u16string m_strPath;
+  uint64_t m_nFileSize = 0;
+  std::optional<ReportTime> m_lastWritten;
+
+  int m_nCategory = 0;
+  std::vector<ValueRow> m_rows;  // the category's, best first
+  bool m_bRowsComplete = false;  // m_rows holds every value of the category
+  std::u16string m_strFilter;
+  std::vector<uint32_t> m_matches;  // with a filter: positions in m_rows
+  // For the filter, made at its first use for the category: the row of each
+  // count-map entry. A keystroke goes through the map's entries in their own
+  // order, which is the order of their texts in memory (a loaded file's
+  // texts lie one after another), instead of jumping from text to text.
+  std::vector<uint32_t> m_rowOfEntry;
+};
+
+}  // namespace tallix

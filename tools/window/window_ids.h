@@ -1,0 +1,27 @@
+// Resource, control and command ids of the Tallix window. Plain #defines
+// only: the resource compiler reads this file too.
+#pragma once
+
+#define IDI_TALLIX 1
+
+#define IDC_TABS 100
+#define IDC_NOTICE 101
+#define IDC_FILTER_LABEL 102
+#define IDC_FILTER 103
+#define IDC_MATCHES 104
+#define IDC_VALUES 105
+#define IDC_LIVE_HEADING 106
+#define IDC_LIVE 107
+#define IDC_STATUS 108
+
+#define IDM_EXPORT 40001
+#define IDM_REPORT 40002
+#define IDM_IMPORT_LIBRARY 40003
+#define IDM_OPEN_FOLDER 40004
+#define IDM_EXIT 40005
+#define IDM_FIND 40010
+#define IDM_REFRESH 40011
+#define IDM_NEXT_TAB 40012
+#define IDM_PREVIOUS_TAB 40013
+#define IDM_WEB_SITE 40020
+#define IDM_ABOUT 40021

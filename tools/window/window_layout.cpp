@@ -1,0 +1,53 @@
+#include "tools/window/window_layout.h"
+
+#include <algorithm>
+
+namespace tallix {
+
+int ScaleForDpi(int value, int dpi) noexcept { return (value * dpi + 48) / 96; }
+
+WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& m, int noticeLines) noexcept {
+  auto s = [&](int value) { return ScaleForDpi(value, m.nDpi); };
+  const int margin = s(8);
+  const int gap = s(6);
+  const int width = std::max(clientWidth - 2 * margin, 0);
+  const int bottom = std::max(clientHeight - m.nStatusHeight - margin, 0);
+  WindowLayout layout;
+  int y = margin;
+
+  layout.tabs = {margin, y, width, m.nLineHeight + s(10)};
+  y += layout.tabs.cy + gap;
+  if (noticeLines > 0) {
+    layout.notice = {margin, y, width, noticeLines * m.nLineHeight + s(4)};
+    y += layout.notice.cy + gap;
+  }
+
+  // The live view takes a third of the width, never less than it needs for
+  // a short title and its count.
+  const int liveWidth = std::min(width / 2, std::max(s(260), width / 3));
+  const int listWidth = std::max(width - liveWidth - gap, 0);
+  const int liveX = margin + listWidth + gap;
+
+  const int editHeight = m.nLineHeight + s(8);
+  const int labelY = y + (editHeight - m.nLineHeight) / 2;
+  layout.filterLabel = {margin, labelY, m.nLabelWidth, m.nLineHeight};
+  const int editX = margin + m.nLabelWidth + gap;
+  const int editWidth = std::max(std::min(s(240), listWidth - m.nLabelWidth - gap), 0);
+  layout.filter = {editX, y, editWidth, editHeight};
+  const int matchesX = editX + editWidth + gap;
+  layout.matches = {matchesX, labelY, std::max(margin + listWidth - matchesX, 0), m.nLineHeight};
+  layout.liveHeading = {liveX, labelY, liveWidth, m.nLineHeight};
+  y += editHeight + gap;
+
+  const int listHeight = std::max(bottom - y, 0);
+  layout.list = {margin, y, listWidth, listHeight};
+  layout.live = {liveX, y, liveWidth, listHeight};
+  return layout;
+}
+
+void DefaultWindowSize(int dpi, int& cx, int& cy) noexcept {
+  cx = ScaleForDpi(900, dpi);
+  cy = ScaleForDpi(600, dpi);
+}
+
+}  // namespace tallix
