@@ -4,7 +4,7 @@
 #   build/win32, build/win64            what ships: the DLL and the tools
 #   build/win32-test, build/win64-test  the Windows tests, run on what ships
 #   build/native                        the core under sanitizers, fuzzers
-#   build/dist                          the Windows installer
+#   build/dist                          the Windows installer, the zip and their checksums
 #   build/bench                         the native benchmarks
 BUILD   := build
 W32     := $(BUILD)/win32
@@ -24,11 +24,11 @@ export MAKEFLAGS += --no-print-directory
 configure = [ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) $(2) >/dev/null
 XCOMPILE32 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
-# Windows tests run under Wine, on a private X server for anything with a window.
+# Windows tests and benchmarks run under Wine, on a private X server for anything with a window.
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
-        fuzz bench demo installer clean
+        fuzz bench demo installer dist clean
 
 all: win32 win64
 
@@ -59,10 +59,16 @@ native: deps
 	  -DTALLIX_SANITIZE=ON -DTALLIX_FUZZ=ON)
 	@cmake --build $(NATIVE) -j$(JOBS)
 
-test: test-native test-win32 test-win64
+# Every stage runs, also after one has failed; then each stage's result, and
+# a failed status when any stage failed (scripts/run-test-stages).
+TEST_STAGES := native win32 win64
+test:
+	@MAKE="$(MAKE)" scripts/run-test-stages $(BUILD)/test-logs $(TEST_STAGES)
 
+# The unit tests' result first; the fuzzers' short runs after it.
 test-native: native
-	cd $(NATIVE) && ctest --output-on-failure -j$(CTEST_J)
+	cd $(NATIVE) && { status=0; ctest --output-on-failure -j$(CTEST_J) -LE fuzz || status=1; \
+	  ctest --output-on-failure -j$(CTEST_J) -L fuzz || status=1; exit $$status; }
 
 test-win32: win32-test
 	cd $(T32) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
@@ -76,7 +82,7 @@ fuzz: native
 bench: deps win32-test win64-test
 	@$(call configure,$(BENCHB),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTALLIX_BENCH=ON)
 	@cmake --build $(BENCHB) -j$(JOBS)
-	scripts/run-benchmarks $(BENCHB) win32:$(T32) win64:$(T64)
+	$(XVFB) scripts/run-benchmarks $(BENCHB) win32:$(T32) win64:$(T64)
 
 demo: all
 	scripts/demo $(W32) $(W64)
@@ -84,6 +90,11 @@ demo: all
 # build/dist/tallix-setup-<version>.exe, with NSIS, from both shipping folders.
 installer: all
 	@installer/build-installer $(W32) $(W64) $(DIST)
+
+# A release in build/dist: the setup program, the portable zip, SHA256SUMS.
+# Signed with SIGN_CERT=cert.pem SIGN_KEY=key.pem, unsigned without.
+dist: all
+	@SIGN_CERT=$(SIGN_CERT) SIGN_KEY=$(SIGN_KEY) installer/build-dist $(W32) $(W64) $(DIST)
 
 clean:
 	rm -rf $(BUILD)

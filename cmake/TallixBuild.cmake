@@ -15,6 +15,12 @@ macro(tallix_project_flags)
     # One file to copy: the C++ runtime goes into every binary. In a shipping
     # build (win32 thread model) no threading library comes along.
     add_link_options(-static -static-libgcc -static-libstdc++)
+    if(TALLIX_SHIPPING)
+      # The same sources give the same bytes in any folder at any time: no
+      # link time in the headers, no build folder in what the compiler writes.
+      add_link_options(-Wl,--no-insert-timestamp)
+      add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+    endif()
   endif()
   if(TALLIX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

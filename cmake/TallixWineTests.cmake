@@ -21,6 +21,21 @@ add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-p
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                      TIMEOUT 60)
 
+# The 64-bit test build also runs both builds side by side in a 64-bit
+# Windows of their own: a second prefix, apart from this build's, so that those
+# tests run beside the others.
+if(TALLIX_SHIPPED32_DIR)
+  set(TALLIX_WOW64_PREFIX ${CMAKE_BINARY_DIR}/wow64-prefix)
+  set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all")
+  add_test(NAME wow64_prefix_setup
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR})
+  set_tests_properties(wow64_prefix_setup PROPERTIES FIXTURES_SETUP wow64prefix
+                       ENVIRONMENT "${TALLIX_WOW64_ENV}" TIMEOUT 300)
+  add_test(NAME wow64_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
+  set_tests_properties(wow64_prefix_stop PROPERTIES FIXTURES_CLEANUP wow64prefix
+                       ENVIRONMENT "${TALLIX_WOW64_ENV}" TIMEOUT 60)
+endif()
+
 # tallix_add_wine_test(NAME SOURCES ... LIBS ... [PARALLEL_SAFE])
 # Every process of the prefix shares the named objects and the application-data
 # folder, so tests are serialised unless they touch neither (PARALLEL_SAFE).

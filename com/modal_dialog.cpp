@@ -82,15 +82,20 @@ BOOL CModalDialog::CenterWindow() noexcept {
   HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
   if (hWndOwner && ::IsWindowVisible(hWndOwner) && !::IsIconic(hWndOwner) && ::GetWindowRect(hWndOwner, &rcOwner)) {
     pOwner = &rcOwner;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoW(::MonitorFromWindow(hWndOwner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-      rcOwnerWorkArea = monitor.rcWork;
-    }
+    RECT rcWorkArea{};
+    if (GetWorkAreaOfWindow(hWndOwner, rcWorkArea)) rcOwnerWorkArea = rcWorkArea;
   }
 
   POINT ptOrigin = DialogOriginOverOwner(rcDialog, pOwner, rcOwnerWorkArea, rcPrimaryWorkArea);
   return ::SetWindowPos(m_hWnd, nullptr, ptOrigin.x, ptOrigin.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CModalDialog::GetWorkAreaOfWindow(HWND hWnd, RECT& rcWorkArea) noexcept {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+  rcWorkArea = monitor.rcWork;
+  return true;
 }
 
 INT_PTR CALLBACK CModalDialog::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

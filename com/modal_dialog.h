@@ -49,6 +49,12 @@ class CModalDialog {
 
   HWND m_hWnd = nullptr;
 
+ protected:
+  // The work area of the monitor that holds most of `hWnd` (the nearest one
+  // when none does). False when it cannot be told. Tests put a window on a
+  // monitor of their own making.
+  virtual bool GetWorkAreaOfWindow(HWND hWnd, RECT& rcWorkArea) noexcept;
+
  private:
   static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };

@@ -10,14 +10,24 @@
 ;
 ; Built by installer/build-installer, which passes:
 ;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
-;   README                the README as Windows text
+;   README, LICENSE       the README and the licence as Windows text
 ;   ICON                  the product icon, for the setup, the uninstaller
 ;                         and the Start-menu entry's program
 ;   OUTDIR                where tallix-setup-<version>.exe goes
 ;   VERSION (optional)    a.b.c.d instead of the version of module/version.h
+;   SIGN_FILE (optional)  a command that signs the file named after it in place:
+;                         the uninstaller is signed before it goes into the setup
+
+; The same sources give the same setup program: it keeps no file's time (the
+; installed files get the time of their installation), nor anything else of
+; the build's time or folder.
 
 Unicode true
 SetCompressor /SOLID lzma
+SetDateSave off
+!ifdef SIGN_FILE
+  !uninstfinalize '"${SIGN_FILE}" "%1"'
+!endif
 RequestExecutionLevel admin
 
 !include LogicLib.nsh
@@ -62,6 +72,10 @@ ShowUninstDetails show
 !define MUI_UNICON "${ICON}"
 !define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT licence:"
+!define MUI_LICENSEPAGE_BUTTON "$(^InstallBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. $_CLICK"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_INSTFILES
 ; The setup runs elevated; the window opens as the user at the desktop, through
 ; the shell, or is not offered.
@@ -86,7 +100,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Tallix authors (MIT licence)"
 
 Var Dir64          ; the 64-bit folder, on 64-bit Windows only
 Var Registered32   ; 1 once this setup has registered the 32-bit DLL
@@ -205,6 +219,7 @@ FunctionEnd
   Delete "$INSTDIR\tallix-top.exe"
   Delete "$INSTDIR\tallix-db.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
 !macroend
 
@@ -276,6 +291,7 @@ Section "Tallix" SecMain
   !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
   !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
   !insertmacro PutFile "${README}" "README.txt"
+  !insertmacro PutFile "${LICENSE}" "LICENSE.txt"
   ${If} $Dir64 != ""
     SetOutPath "$Dir64"
     !insertmacro PutFile "${SHIPPED64}/TallixServer.dll" "TallixServer.dll"
@@ -399,6 +415,7 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   !insertmacro DeleteChecked "$INSTDIR\tallix-top.exe"
   !insertmacro DeleteChecked "$INSTDIR\tallix-db.exe"
   !insertmacro DeleteChecked "$INSTDIR\README.txt"
+  !insertmacro DeleteChecked "$INSTDIR\LICENSE.txt"
   ${If} $Remaining != ""
     ; The uninstaller and its entry stay, to be run again.
     Call un.RegisterAgain

@@ -20,6 +20,7 @@
 #include "com/com_ptr.h"
 #include "com/object_root.h"
 #include "settings/plugin_settings.h"
+#include "player/media_values.h"
 #include "player/tallix_server_clsid.h"
 #include "player/wmp_plugin_ui.h"
 #include "snapshot/shared_list.h"
@@ -116,14 +117,10 @@ class CTallixServer : public CComObjectRootEx<CComSingleThreadModel>,
   void STDMETHODCALLTYPE MouseMove(short nButton, short nShiftState, LONG fX, LONG fY) noexcept override;
   void STDMETHODCALLTYPE MouseUp(short nButton, short nShiftState, LONG fX, LONG fY) noexcept override;
 
-  // Play recording (play_recording.cpp). These throw std::bad_alloc when
-  // memory runs out; the event handlers contain it.
+  // Play recording (play_recording.cpp), which reads the item with
+  // player/media_values.h. It throws std::bad_alloc when memory runs out;
+  // the event handlers contain it.
   void RecordPlay();
-  static bool IsAudioMedia(CComPtr<IWMPMedia> spMedia);
-  bool ReadSingleValue(CComPtr<IWMPMedia> spMedia, const CSharedString& strAttributeName,
-                       std::vector<CSharedString>& values);
-  bool ReadMultipleValues(CComPtr<IWMPMedia3> spMedia3, const CSharedString& strAttributeName,
-                          std::vector<CSharedString>& values);
   void InitAttributeNames();
 
   CComPtr<IWMPCore> m_spCore;
@@ -131,7 +128,7 @@ class CTallixServer : public CComObjectRootEx<CComSingleThreadModel>,
   DWORD m_dwAdviseCookie = 0;                     // 0: no subscription
   std::unique_ptr<CPlayDatabase> m_pDatabase;
   std::unique_ptr<CSharedList> m_pSharedList;
-  std::array<CSharedString, kCategoryCount> m_strAttributeNames;
+  AttributeNames m_strAttributeNames;
   PluginSettings m_settings;
   UniqueHandle m_hRefreshEvent;
   UniqueHandle m_hShutdownEvent;

@@ -43,6 +43,18 @@ HRESULT CFakeCore::get_currentMedia(IWMPMedia** ppMedia) {
   });
 }
 
+HRESULT CFakeCore::get_mediaCollection(IWMPMediaCollection** ppMediaCollection) {
+  CFakeCallScope scope;
+  return ContainFailures([&]() -> HRESULT {
+    RecordCall(L"get_mediaCollection");
+    if (!ppMediaCollection) return E_POINTER;
+    *ppMediaCollection = m_spMediaCollection.Get();
+    if (!*ppMediaCollection) return E_NOTIMPL;
+    (*ppMediaCollection)->AddRef();
+    return S_OK;
+  });
+}
+
 HRESULT CFakeCore::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
   CFakeCallScope scope;
   return ContainFailures([&]() -> HRESULT {

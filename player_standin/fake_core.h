@@ -16,7 +16,7 @@
 namespace tallix {
 
 // Calls(): "QueryInterface(IConnectionPointContainer)", "FindConnectionPoint",
-// "get_currentMedia".
+// "get_currentMedia", "get_mediaCollection".
 class CFakeCore : public CFakeUnknown<CFakeDispatch<IWMPCore>, IConnectionPointContainer> {
  public:
   // A new core with one reference, held by the result.
@@ -25,6 +25,9 @@ class CFakeCore : public CFakeUnknown<CFakeDispatch<IWMPCore>, IConnectionPointC
   // The item get_currentMedia gives (null: no item) and the call's result.
   void SetCurrentMedia(IWMPMedia* pMedia) { m_spCurrentMedia = pMedia; }
   void SetCurrentMediaResult(HRESULT hr) { m_hrCurrentMedia = hr; }
+  // The library get_mediaCollection gives; without one the call is not
+  // implemented, as with a player object that has no library.
+  void SetMediaCollection(IWMPMediaCollection* pCollection) { m_spMediaCollection = pCollection; }
   // Without it, QueryInterface for IConnectionPointContainer fails.
   void SetConnectionPointContainerAvailable(bool bAvailable) { m_bContainerAvailable = bAvailable; }
   void SetFindConnectionPointResult(HRESULT hr) { m_hrFindConnectionPoint = hr; }
@@ -51,7 +54,7 @@ class CFakeCore : public CFakeUnknown<CFakeDispatch<IWMPCore>, IConnectionPointC
   HRESULT STDMETHODCALLTYPE get_settings(IWMPSettings**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_currentMedia(IWMPMedia** ppMedia) override;
   HRESULT STDMETHODCALLTYPE put_currentMedia(IWMPMedia*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_mediaCollection(IWMPMediaCollection**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_mediaCollection(IWMPMediaCollection** ppMediaCollection) override;
   HRESULT STDMETHODCALLTYPE get_playlistCollection(IWMPPlaylistCollection**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_versionInfo(BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE launchURL(BSTR) override { return E_NOTIMPL; }
@@ -75,6 +78,7 @@ class CFakeCore : public CFakeUnknown<CFakeDispatch<IWMPCore>, IConnectionPointC
  private:
   CComPtr<CFakeConnectionPoint> m_spConnectionPoint;
   CComPtr<IWMPMedia> m_spCurrentMedia;
+  CComPtr<IWMPMediaCollection> m_spMediaCollection;
   HRESULT m_hrCurrentMedia = S_OK;
   bool m_bContainerAvailable = true;
   HRESULT m_hrFindConnectionPoint = S_OK;

@@ -6,3 +6,4 @@
 #include "player_standin/fake_core.h"
 #include "player_standin/fake_library.h"
 #include "player_standin/fake_media.h"
+#include "player_standin/fake_media_collection.h"

@@ -1,6 +1,7 @@
 #include "stats/atomic_file_writer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "text/wide_text.h"
 
@@ -17,6 +18,28 @@ bool IsTransient(DWORD dwError) noexcept {
   return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION || dwError == ERROR_ACCESS_DENIED;
 }
 
+// Attributes that make CREATE_ALWAYS refuse an existing file, or that the
+// file would carry on to the target when it is moved there.
+constexpr DWORD kLeftoverAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// How many other names a save tries when the usual temporary file cannot be
+// opened.
+constexpr unsigned kOtherNames = 8;
+
+// ".<process id>-<n>.tmp": unique to this process, so that two players
+// saving at once never share a file.
+std::u16string OtherTemporarySuffix(unsigned n) {
+  std::u16string suffix = u".";
+  const auto appendNumber = [&suffix](unsigned long value) {
+    for (char c : std::to_string(value)) suffix += char16_t(c);
+  };
+  appendNumber(::GetCurrentProcessId());
+  suffix += u'-';
+  appendNumber(n);
+  suffix += u".tmp";
+  return suffix;
+}
+
 }  // namespace
 
 CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
@@ -25,16 +48,43 @@ bool CAtomicFileWriter::Open(const CSharedString& path) {
   Discard();
   if (path.IsEmpty()) return false;
   m_strPath = path;
-  m_strTempPath = path.Concat(u".tmp");
   m_bCommitted = false;
-  // No sharing, like the file it replaces; a leftover of a killed run is overwritten.
-  m_file.reset(::CreateFileW(AsWide(m_strTempPath), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!m_file) {
-    m_strTempPath = CSharedString();
-    return false;
+  return OpenUsualTemporary() || OpenOtherTemporary();
+}
+
+bool CAtomicFileWriter::OpenUsualTemporary() {
+  const CSharedString tempPath = m_strPath.Concat(u".tmp");
+  // A leftover of a killed run is overwritten; one restored read-only (or
+  // hidden) loses that first: Windows refuses to overwrite it, and the
+  // attribute would go with it onto the target, which no later save could
+  // then replace.
+  const DWORD dwAttributes = ::GetFileAttributesW(AsWide(tempPath));
+  if (dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      (dwAttributes & kLeftoverAttributes)) {
+    ::SetFileAttributesW(AsWide(tempPath), FILE_ATTRIBUTE_NORMAL);
   }
+  m_file = CreateTemporary(AsWide(tempPath), CREATE_ALWAYS);
+  if (!m_file) return false;
+  m_strTempPath = tempPath;
   return true;
+}
+
+bool CAtomicFileWriter::OpenOtherTemporary() {
+  // The leftover is held open by another process, or cannot be written for
+  // another reason: a new file beside it, so that this save is not lost.
+  // It stays in the target's folder, where the move is one step.
+  for (unsigned n = 1; n <= kOtherNames; ++n) {
+    const CSharedString tempPath = m_strPath.Concat(OtherTemporarySuffix(n));
+    // Never over a file that is not this writer's own.
+    m_file = CreateTemporary(AsWide(tempPath), CREATE_NEW);
+    if (m_file) {
+      m_strTempPath = tempPath;
+      return true;
+    }
+    const DWORD dwError = ::GetLastError();
+    if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
 }
 
 bool CAtomicFileWriter::Write(const void* pBytes, size_t size) {
@@ -64,6 +114,12 @@ bool CAtomicFileWriter::ReplaceTargetWithRetries() {
     WaitBeforeRetry(dwPauseMs);
   }
   return ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath));
+}
+
+UniqueFileHandle CAtomicFileWriter::CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) {
+  // No sharing, like the file it replaces.
+  return UniqueFileHandle(
+      ::CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, dwDisposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 bool CAtomicFileWriter::WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) {

@@ -2,6 +2,12 @@
 // content goes to a temporary file beside it, which is flushed and then moved
 // over the target in one step. Until Commit succeeds the target keeps every
 // byte it had; the temporary file never outlives the writer.
+//
+// The temporary file is the target's name with ".tmp". A killed run leaves
+// one behind, which a backup tool may have restored read-only or a scanner
+// may hold open: it is overwritten (after losing such attributes, so that
+// the target never ends read-only), and when it cannot be opened at all the
+// content goes to a file of another name in the same folder.
 #pragma once
 
 #include "stats/byte_stream.h"
@@ -18,7 +24,7 @@ class CAtomicFileWriter : public IByteSink {
   // Removes the temporary file unless Commit succeeded.
   ~CAtomicFileWriter() override;
 
-  // Creates the temporary file for `path`. False when it cannot be created.
+  // Creates the temporary file for `path`. False when none can be created.
   bool Open(const CSharedString& path);
   bool Write(const void* pBytes, size_t size) override;
   // Flushes the temporary file and puts it in place of the target. While
@@ -30,6 +36,9 @@ class CAtomicFileWriter : public IByteSink {
 
  protected:
   // The system calls that can fail, so that tests can make them fail.
+  // CreateFileW of the temporary file, with CREATE_ALWAYS or CREATE_NEW; on
+  // failure the reason is the thread's last error.
+  virtual UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition);
   virtual bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size);
   virtual bool FlushToDisk(HANDLE hFile);
   // On failure the reason is the thread's last error.
@@ -38,6 +47,8 @@ class CAtomicFileWriter : public IByteSink {
 
  private:
   void Discard() noexcept;
+  bool OpenUsualTemporary();
+  bool OpenOtherTemporary();
   bool ReplaceTargetWithRetries();
 
   CSharedString m_strPath;

@@ -170,12 +170,12 @@ size_t CountMap::FindOrInsert(const CSharedString& text, uint32_t hash, bool& bN
   return position;
 }
 
-CountedValue& CountMap::Increment(const CSharedString& text, uint32_t hash) {
+CountedValue& CountMap::Add(const CSharedString& text, uint32_t hash, int32_t plays) {
   bool bNew = false;
   CountedValue& entry = m_entries[FindOrInsert(text, hash, bNew)];
   // A count loaded from a file may already be the greatest there is; wrapping
   // round would drop the most-played value to the bottom.
-  if (entry.nCount < INT32_MAX) ++entry.nCount;
+  entry.nCount = entry.nCount < INT32_MAX - plays ? entry.nCount + plays : INT32_MAX;
   return entry;
 }
 

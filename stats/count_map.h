@@ -37,7 +37,10 @@ class CountMap {
   // valid until the next change of the map.
   CountedValue& Increment(const CSharedString& text) { return Increment(text, HashOf(text.View())); }
   // The same with the text's hash taken beforehand (HashOf).
-  CountedValue& Increment(const CSharedString& text, uint32_t hash);
+  CountedValue& Increment(const CSharedString& text, uint32_t hash) { return Add(text, hash, 1); }
+  // Counts `plays` plays (1 or more) at once, as many Increments would; a
+  // count stops at the greatest there is.
+  CountedValue& Add(const CSharedString& text, uint32_t hash, int32_t plays);
   // Loading only: the entry matching `text` gets this text and this count.
   void SetEntry(const CSharedString& text, int32_t count);
 

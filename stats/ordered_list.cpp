@@ -1,5 +1,6 @@
 #include "stats/ordered_list.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace tallix {
@@ -13,6 +14,14 @@ COrderedList::~COrderedList() = default;
 // value's older entry: with counts that rise by one per play the older entry
 // always lies there. Loaded data can break that, and then both stay.
 void COrderedList::Update(const CountedValue& value) {
+  // A count at the greatest value stays there when it is played again: the
+  // play changes no ranking, and the value, already listed, must not be
+  // listed twice.
+  if (value.nCount == INT32_MAX) {
+    for (const CountedValue& entry : m_entries) {
+      if (entry.nCount == INT32_MAX && entry.strValue == value.strValue) return;
+    }
+  }
   // `value` may be one of our own entries, which the insertion moves.
   CountedValue copy = value;
   const int n = GetCount();

@@ -16,7 +16,7 @@ constexpr size_t kBatchSize = 16;
 
 }  // namespace
 
-void CPlayDatabase::RecordValues(const CategoryValues& values) {
+void CPlayDatabase::RecordValues(const CategoryValues& values, int32_t plays) {
   // The values of a play are looked up together: in a large library every
   // lookup misses the caches three times over (slot, entry, text), and each
   // step is started for all values before any of them waits. The counting
@@ -30,7 +30,7 @@ void CPlayDatabase::RecordValues(const CategoryValues& values) {
     for (size_t k = 0; k < nPending; ++k) {
       const PendingValue& value = pending[k];
       // The list gets the map entry itself: the text first counted, the new count.
-      m_lists[value.nCategory].Update(m_maps[value.nCategory].Increment(*value.pText, value.nHash));
+      m_lists[value.nCategory].Update(m_maps[value.nCategory].Add(*value.pText, value.nHash, plays));
       m_bDirty = true;
     }
     nPending = 0;
@@ -43,6 +43,12 @@ void CPlayDatabase::RecordValues(const CategoryValues& values) {
     }
   }
   count();
+}
+
+void CPlayDatabase::AddPlays(int category, const CSharedString& text, int32_t plays) {
+  CountMap& map = m_maps[static_cast<size_t>(category)];
+  m_lists[static_cast<size_t>(category)].Update(map.Add(text, map.HashOf(text.View()), plays));
+  m_bDirty = true;
 }
 
 void CPlayDatabase::ClearAll() noexcept {

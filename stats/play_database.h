@@ -14,7 +14,12 @@ namespace tallix {
 class CPlayDatabase {
  public:
   // Counts one play of every non-empty text, each in its category.
-  void RecordValues(const CategoryValues& values);
+  void RecordValues(const CategoryValues& values) { RecordValues(values, 1); }
+  // Counts `plays` plays (1 or more) of every non-empty text at once: the
+  // counts that as many RecordValues calls give, ranked by the same rule.
+  void RecordValues(const CategoryValues& values, int32_t plays);
+  // Counts `plays` plays (1 or more) of one non-empty text of a category.
+  void AddPlays(int category, const CSharedString& text, int32_t plays);
   // Empties every list and map and marks the store changed, so that the next
   // save writes the empty store.
   void ClearAll() noexcept;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/player/lean_media.h"
 #include "bench/stats/library_texts.h"
 #include "bench/win32/bench_clock.h"
 #include "bench/win32/whole_file.h"
@@ -104,61 +105,7 @@ class CLibrary {
   uint32_t m_nValues[kCategoryCount];
 };
 
-// The fake player's item without its call log: it answers one item's values
-// at a time, as cheaply as an item can.
-class CBenchMedia : public CFakeMedia {
- public:
-  static CComPtr<CBenchMedia> Create() { return CComPtr<CBenchMedia>(new CBenchMedia()); }
-  void SetItem(const BenchItem* pItem) { m_pItem = pItem; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!::IsEqualIID(riid, IID_IUnknown) && !::IsEqualIID(riid, IID_IDispatch) &&
-        !::IsEqualIID(riid, __uuidof(IWMPMedia)) && !::IsEqualIID(riid, __uuidof(IWMPMedia2)) &&
-        !::IsEqualIID(riid, __uuidof(IWMPMedia3))) {
-      return E_NOINTERFACE;
-    }
-    *ppv = static_cast<IWMPMedia3*>(this);
-    AddRef();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE getItemInfo(BSTR bstrItemName, BSTR* pbstrVal) override {
-    if (!pbstrVal) return E_POINTER;
-    const std::wstring* pText = ValueOf(bstrItemName);
-    *pbstrVal = pText ? ::SysAllocStringLen(pText->data(), static_cast<UINT>(pText->size())) : ::SysAllocString(L"");
-    return *pbstrVal ? S_OK : E_OUTOFMEMORY;
-  }
-  HRESULT STDMETHODCALLTYPE getAttributeCountByType(BSTR type, BSTR, LONG* out) override {
-    if (!out) return E_POINTER;
-    *out = ValueOf(type) ? 1 : 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE getItemInfoByType(BSTR type, BSTR, LONG index, VARIANT* out) override {
-    if (!out) return E_POINTER;
-    ::VariantInit(out);
-    const std::wstring* pText = ValueOf(type);
-    if (!pText || index != 0) return E_INVALIDARG;
-    out->vt = VT_BSTR;
-    out->bstrVal = ::SysAllocStringLen(pText->data(), static_cast<UINT>(pText->size()));
-    return out->bstrVal ? S_OK : E_OUTOFMEMORY;
-  }
-
- protected:
-  CBenchMedia() = default;
-  ~CBenchMedia() override = default;
-
- private:
-  const std::wstring* ValueOf(BSTR name) const {
-    if (!name || !m_pItem) return nullptr;
-    for (int k = 0; k < kAttributeCount; ++k) {
-      if (std::wcscmp(name, kAttributeNames[k]) == 0) return &m_pItem->texts[k];
-    }
-    return nullptr;
-  }
-
-  const BenchItem* m_pItem = nullptr;
-};
+using CBenchMedia = bench::CLeanMedia;
 
 // The fake player's core without its call log.
 class CBenchCore : public CFakeCore {
@@ -226,7 +173,7 @@ double LastReleaseSeconds(CBenchCore& core, CBenchMedia& media, const BenchItem&
   CComPtr<IWMPPluginUI> spPlugin = CreatePlugin();
   spPlugin->SetCore(&core);
   if (bPlay) {
-    media.SetItem(&item);
+    media.SetTexts(item.texts);
     core.FirePlayStateChange(wmppsMediaEnded);
   }
   spPlugin->SetCore(nullptr);
@@ -240,7 +187,7 @@ double LastReleaseSeconds(CBenchCore& core, CBenchMedia& media, const BenchItem&
 double PlaySeconds(CBenchCore& core, CBenchMedia& media, const std::vector<BenchItem>& items) {
   const double start = Now();
   for (const BenchItem& item : items) {
-    media.SetItem(&item);
+    media.SetTexts(item.texts);
     core.FirePlayStateChange(wmppsMediaEnded);
   }
   return (Now() - start) / static_cast<double>(items.size());
@@ -256,7 +203,7 @@ double PlayFloorSeconds(CBenchCore& core, CBenchMedia& media, const std::vector<
   for (int k = 0; k < kAttributeCount; ++k) names[k] = CComBSTR(std::wstring_view(kAttributeNames[k]));
   const double start = Now();
   for (const BenchItem& item : items) {
-    media.SetItem(&item);
+    media.SetTexts(item.texts);
     CComPtr<IWMPMedia> spMedia;
     core.get_currentMedia(&spMedia);
     CComPtr<IWMPMedia3> spMedia3;
@@ -318,7 +265,7 @@ int main() {
     return 1;
   }
   CComPtr<CBenchCore> spCore = CBenchCore::Create();
-  CComPtr<CBenchMedia> spMedia = CBenchMedia::Create();
+  CComPtr<CBenchMedia> spMedia = CBenchMedia::Create(kAttributeNames, kAttributeCount);
   spCore->SetMedia(spMedia);
   const CLibrary heavy(1);
   const BenchItem someItem = heavy.Item(4242);

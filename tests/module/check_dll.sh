@@ -28,10 +28,7 @@ count=$(sed -n 's/^[[:space:]]*Export Address Table[[:space:]]*\([0-9a-f]*\)$/\1
 # functions of the list kept beside this script: every one on the oldest
 # Windows of the build, none that reaches beyond the DLL's own business.
 allowed=" advapi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll gdi32.dll comctl32.dll shlwapi.dll "
-imports=$(awk '/^\tDLL Name:/ { dll = tolower($3); listing = 0; next }
-  /^\tvma:/ { listing = 1; next }
-  listing && NF >= 3 && $2 ~ /^[0-9]+$/ { print dll, $3; next }
-  { listing = 0 }' <<<"$headers" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
+imports=$(awk -f "$(dirname "$0")/pe_imports.awk" <<<"$headers" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
 [ -n "$imports" ] || fail "no import table found"
 for import in $(cut -d' ' -f1 <<<"$imports" | LC_ALL=C sort -u); do
   [[ "$allowed" == *" $import "* ]] || fail "imports $import"

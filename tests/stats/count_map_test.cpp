@@ -82,6 +82,29 @@ TEST(CountMap, ACountAtTheTopStaysThere) {
   EXPECT_EQ(map.Increment(Text(u"x")).nCount, INT32_MAX);
 }
 
+TEST(CountMap, AddingSeveralPlaysStopsAtTheTopCount) {
+  struct Case {
+    int32_t nBefore;  // 0: a new entry
+    int32_t nPlays;
+    int32_t nAfter;
+  };
+  const Case cases[] = {
+      {0, 1, 1},
+      {0, 7, 7},
+      {5, 7, 12},
+      {INT32_MAX - 7, 7, INT32_MAX},
+      {INT32_MAX - 7, 8, INT32_MAX},
+      {INT32_MAX - 1, INT32_MAX, INT32_MAX},
+      {INT32_MAX, 1, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    CountMap map;
+    if (c.nBefore != 0) map.SetEntry(Text(u"x"), c.nBefore);
+    EXPECT_EQ(map.Add(Text(u"x"), map.HashOf(u"x"), c.nPlays).nCount, c.nAfter) << c.nBefore << " + " << c.nPlays;
+    EXPECT_EQ(map.GetCount(), 1);
+  }
+}
+
 // Growth rehashes every entry: all must still be found, and iteration must
 // visit each exactly once.
 TEST(CountMap, KeepsEveryEntryThroughGrowthAndIteratesEachOnce) {

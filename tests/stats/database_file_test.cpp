@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -46,9 +47,38 @@ void WriteAll(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   ASSERT_TRUE(out.good());
 }
 
+struct FindHandleTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::FindClose(h); }
+};
+
+// The names of the files in the folder Tallix, sorted.
+std::vector<std::wstring> FilesInTallixFolder() {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  UniqueAny<FindHandleTraits> find(::FindFirstFileW((TallixFolder() + L"\\*").c_str(), &found));
+  if (!find) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(find.get(), &found));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The attribute as Windows reads it; Wine reports a file without write
+// permission as read-only.
+bool IsReadOnly(const std::wstring& path) {
+  const DWORD dwAttributes = ::GetFileAttributesW(path.c_str());
+  return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY);
+}
+
 void RemoveTallixFolder() {
-  ::DeleteFileW(DatabaseFile().c_str());
-  ::DeleteFileW(TemporaryFile().c_str());
+  for (const std::wstring& name : FilesInTallixFolder()) {
+    const std::wstring path = TallixFolder() + L"\\" + name;
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+  }
   ::RemoveDirectoryW(TallixFolder().c_str());
   ASSERT_FALSE(Exists(TallixFolder()));
 }
@@ -373,6 +403,152 @@ TEST_F(DatabaseFileTest, ASuccessfulSaveWritesExactlyTheFormat) {
   expected.Header(7).Section(0, 1, 1).Record(u"Abc", 1).Record(u"Abc", 1);
   for (uint8_t index = 1; index < 7; ++index) expected.Section(index, 0, 0);
   EXPECT_EQ(ReadAll(DatabaseFile()), expected.Bytes());
+}
+
+// A writer held to the rules of Windows where Wine is more lenient (as root
+// it writes over read-only files): an existing read-only file is not opened
+// for writing, nor a hidden or system one overwritten, and a read-only target
+// is not replaced. At every write and at the replace it checks that the
+// database file still holds its old bytes, and that the temporary file lies
+// in the database file's folder.
+class CWindowsRulesWriter : public CAtomicFileWriter {
+ public:
+  explicit CWindowsRulesWriter(std::optional<std::vector<uint8_t>> oldBytes) : m_oldBytes(std::move(oldBytes)) {}
+  int m_nChecks = 0;
+
+ protected:
+  UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) override {
+    const DWORD dwAttributes = ::GetFileAttributesW(pszPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
+        ((dwAttributes & FILE_ATTRIBUTE_READONLY) ||
+         (dwDisposition == CREATE_ALWAYS && (dwAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))))) {
+      ::SetLastError(ERROR_ACCESS_DENIED);
+      return UniqueFileHandle();
+    }
+    return CAtomicFileWriter::CreateTemporary(pszPath, dwDisposition);
+  }
+  bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) override {
+    ExpectOldFile();
+    return CAtomicFileWriter::WriteBytes(hFile, pBytes, size);
+  }
+  bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    ExpectOldFile();
+    const std::wstring from(pszFrom), to(pszTo);
+    EXPECT_EQ(from.substr(0, from.find_last_of(L'\\')), to.substr(0, to.find_last_of(L'\\')));
+    if (IsReadOnly(to)) {
+      ::SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+  }
+  void WaitBeforeRetry(DWORD) override {}
+
+ private:
+  void ExpectOldFile() {
+    ++m_nChecks;
+    EXPECT_EQ(ReadAll(DatabaseFile()), m_oldBytes) << "the database file changed before the new one was complete";
+  }
+
+  std::optional<std::vector<uint8_t>> m_oldBytes;
+};
+
+// The file a save of one play of `title` in category 0 writes.
+std::vector<uint8_t> OnePlayFile(const char16_t* title) {
+  test::DatabaseBytes bytes;
+  bytes.Header(7).Section(0, 1, 1).Record(title, 1).Record(title, 1);
+  for (uint8_t index = 1; index < 7; ++index) bytes.Section(index, 0, 0);
+  return bytes.Bytes();
+}
+
+// What a killed save leaves in the temporary file: the start of a larger store.
+std::vector<uint8_t> StartOfALargeFile() {
+  CPlayDatabase large = LargeStore();
+  EXPECT_TRUE(large.Save());
+  std::vector<uint8_t> bytes = ReadAll(DatabaseFile()).value_or(std::vector<uint8_t>());
+  ::DeleteFileW(DatabaseFile().c_str());
+  bytes.resize(std::min<size_t>(bytes.size(), 4000));
+  return bytes;
+}
+
+TEST_F(DatabaseFileTest, AKilledSavesLeftoverNeverCostsALaterSaveItsCounts) {
+  const std::vector<uint8_t> partial = StartOfALargeFile();
+  ASSERT_GT(partial.size(), OnePlayFile(u"Later Title").size());
+  struct Case {
+    const char* pszName;
+    bool bLeftover;
+    std::vector<uint8_t> leftover;
+    DWORD dwAttributes;
+    std::optional<DWORD> dwHolderShare;  // another process holds the leftover
+  };
+  const Case cases[] = {
+      {"no leftover", false, {}, 0, std::nullopt},
+      {"an empty leftover", true, {}, FILE_ATTRIBUTE_NORMAL, std::nullopt},
+      {"a partial leftover, longer than the new file", true, partial, FILE_ATTRIBUTE_NORMAL, std::nullopt},
+      {"a read-only leftover", true, partial, FILE_ATTRIBUTE_READONLY, std::nullopt},
+      {"a read-only hidden leftover, as a backup restores it", true, {},
+       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, std::nullopt},
+      {"a leftover held without sharing", true, partial, FILE_ATTRIBUTE_NORMAL, DWORD{0}},
+      {"a leftover held by a scanner that shares it", true, {}, FILE_ATTRIBUTE_NORMAL,
+       DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}},
+  };
+  for (const bool bWindowsRules : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.pszName << (bWindowsRules ? ", Windows' rules" : ", the plug-in's save"));
+      RemoveTallixFolder();
+      CPlayDatabase old;
+      Play(old, 0, u"Old Title");
+      ASSERT_TRUE(old.Save());
+      if (c.bLeftover) {
+        WriteAll(TemporaryFile(), c.leftover);
+        ASSERT_TRUE(::SetFileAttributesW(TemporaryFile().c_str(), c.dwAttributes));
+      }
+      std::optional<CFileHolder> holder;
+      if (c.dwHolderShare) {
+        holder.emplace(TemporaryFile(), *c.dwHolderShare);
+        ASSERT_TRUE(holder->IsOpen());
+      }
+      // This save, and the next one, each replace the file whole.
+      for (const char16_t* title : {u"New Title", u"Later Title"}) {
+        CPlayDatabase db;
+        Play(db, 0, title);
+        if (bWindowsRules) {
+          CWindowsRulesWriter file(ReadAll(DatabaseFile()));
+          EXPECT_TRUE(SaveDatabaseFile(db, GetDatabasePath(), file));
+          EXPECT_GT(file.m_nChecks, 1);
+        } else {
+          EXPECT_TRUE(db.Save());
+        }
+        EXPECT_FALSE(db.m_bDirty);
+        EXPECT_EQ(ReadAll(DatabaseFile()), OnePlayFile(title));
+        EXPECT_FALSE(IsReadOnly(DatabaseFile()));
+        // Nothing of the save's own stays; a held leftover is not its own.
+        std::vector<std::wstring> expectedFiles = {L"TallixDB.dat"};
+        if (c.dwHolderShare) expectedFiles.push_back(L"TallixDB.dat.tmp");
+        EXPECT_EQ(FilesInTallixFolder(), expectedFiles);
+      }
+    }
+  }
+}
+
+TEST_F(DatabaseFileTest, AFailedSaveBesideAHeldLeftoverLeavesNothingOfItsOwn) {
+  CPlayDatabase old;
+  Play(old, 0, u"Old Title");
+  ASSERT_TRUE(old.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+  WriteAll(TemporaryFile(), {});
+  CFileHolder holder(TemporaryFile(), 0);
+  ASSERT_TRUE(holder.IsOpen());
+  for (const auto step : {CFailingFileWriter::Step::kWrite, CFailingFileWriter::Step::kReplace}) {
+    CPlayDatabase db;
+    Play(db, 0, u"New Title");
+    {
+      CFailingFileWriter file(step, 0);
+      EXPECT_FALSE(SaveDatabaseFile(db, GetDatabasePath(), file));
+    }
+    EXPECT_TRUE(db.m_bDirty);
+    EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
+    EXPECT_EQ(FilesInTallixFolder(), (std::vector<std::wstring>{L"TallixDB.dat", L"TallixDB.dat.tmp"}));
+  }
 }
 
 }  // namespace

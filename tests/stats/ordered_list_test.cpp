@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +101,34 @@ TEST(OrderedList, AnOlderEntryAboveTheNewPlaceStays) {
   Put(list, u"B", 3);
   Put(list, u"A", 4);
   EXPECT_EQ(EntriesOf(list), (Entries{{u"A", 5}, {u"A", 4}, {u"B", 3}}));
+}
+
+// A count that cannot rise any more leaves the ranking as it is, wherever the
+// value stands and whatever follows it.
+TEST(OrderedList, AValueAtTheGreatestCountPlayedAgainStaysListedOnce) {
+  const struct {
+    Entries before;
+    const char16_t* played;
+  } cases[] = {
+      {{{u"A", INT32_MAX}}, u"A"},
+      {{{u"A", INT32_MAX}, {u"B", 5}}, u"A"},
+      {{{u"A", INT32_MAX}, {u"B", INT32_MAX}, {u"C", 1}}, u"B"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    COrderedList list;
+    for (const auto& [text, count] : cases[i].before) Put(list, text.c_str(), count);
+    Put(list, cases[i].played, INT32_MAX);
+    EXPECT_EQ(EntriesOf(list), cases[i].before);
+  }
+}
+
+TEST(OrderedList, AValueReachingTheGreatestCountMovesUpOnce) {
+  COrderedList list;
+  Put(list, u"A", 7);
+  Put(list, u"B", 5);
+  Put(list, u"B", INT32_MAX);
+  EXPECT_EQ(EntriesOf(list), (Entries{{u"B", INT32_MAX}, {u"A", 7}}));
 }
 
 TEST(OrderedList, TheOldEntryIsFoundByExactTextOnly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace tallix {
@@ -95,6 +96,59 @@ TEST(PlayDatabase, TheMapKeepsEveryValueTheListOnlyTheTenBest) {
   ASSERT_EQ(db.m_lists[1].GetCount(), 10);
   EXPECT_EQ(db.m_lists[1].GetAt(0).strValue.View(), u"k");
   EXPECT_EQ(db.m_lists[1].GetAt(9).strValue.View(), u"i");
+}
+
+// Each value gains the plays at once, ranked by the same rule: a run of
+// such plays ends as the same run of single plays does.
+TEST(PlayDatabase, SeveralPlaysAtOnceCountAsManySinglePlays) {
+  struct Plays {
+    CategoryValues values;
+    int32_t nPlays;
+  };
+  const Plays plays[] = {
+      {Play(5, {u"Rock", u"Jazz"}), 3},
+      {Play(5, {u"Pop"}), 4},
+      {Play(5, {u"Jazz", u"", u"Jazz"}), 1},
+      {Play(5, {u"ROCK"}), 2},
+  };
+  CPlayDatabase atOnce;
+  CPlayDatabase oneByOne;
+  for (const Plays& p : plays) {
+    atOnce.RecordValues(p.values, p.nPlays);
+    for (int32_t i = 0; i < p.nPlays; ++i) oneByOne.RecordValues(p.values);
+  }
+  ASSERT_EQ(atOnce.m_lists[5].GetCount(), oneByOne.m_lists[5].GetCount());
+  for (int i = 0; i < atOnce.m_lists[5].GetCount(); ++i) {
+    EXPECT_EQ(atOnce.m_lists[5].GetAt(i).strValue.View(), oneByOne.m_lists[5].GetAt(i).strValue.View()) << i;
+    EXPECT_EQ(atOnce.m_lists[5].GetAt(i).nCount, oneByOne.m_lists[5].GetAt(i).nCount) << i;
+  }
+  // Jazz reached 5 first; Rock (first counted so) then passed Pop.
+  EXPECT_EQ(atOnce.m_lists[5].GetAt(0).strValue.View(), u"Jazz");
+  EXPECT_EQ(atOnce.m_lists[5].GetAt(1).strValue.View(), u"Rock");
+  EXPECT_EQ(atOnce.m_lists[5].GetAt(1).nCount, 5);
+  EXPECT_EQ(atOnce.m_maps[5].GetCount(), 3);
+  EXPECT_TRUE(atOnce.m_bDirty);
+}
+
+TEST(PlayDatabase, AddPlaysCountsOneTextAndSkipsNothingElse) {
+  CPlayDatabase db;
+  db.AddPlays(3, CSharedString(u"Composer"), 6);
+  db.AddPlays(3, CSharedString(u"composer"), 2);
+  EXPECT_TRUE(db.m_bDirty);
+  ASSERT_EQ(db.m_lists[3].GetCount(), 1);
+  EXPECT_EQ(db.m_lists[3].GetAt(0).strValue.View(), u"Composer");
+  EXPECT_EQ(db.m_lists[3].GetAt(0).nCount, 8);
+  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(db.m_maps[i].GetCount(), 0);
+}
+
+// A value imported with the greatest count there is, then played: the count
+// stays, and the value is ranked once.
+TEST(PlayDatabase, APlayOfAValueAtTheGreatestCountKeepsItRankedOnce) {
+  CPlayDatabase db;
+  db.AddPlays(0, CSharedString(u"Song"), INT32_MAX);
+  db.RecordValues(Play(0, {u"Song"}));
+  ASSERT_EQ(db.m_lists[0].GetCount(), 1);
+  EXPECT_EQ(db.m_lists[0].GetAt(0).nCount, INT32_MAX);
 }
 
 }  // namespace

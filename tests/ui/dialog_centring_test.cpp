@@ -8,7 +8,11 @@
 #include <cstdlib>
 
 #include "com/modal_dialog.h"
+#include "settings/plugin_settings.h"
 #include "tests/ui/property_dialog_fixture.h"
+#include "tests/ui/server_module.h"
+#include "ui/property_dialog.h"
+#include "ui/property_dialog_ids.h"
 
 namespace tallix::test {
 namespace {
@@ -120,6 +124,68 @@ TEST_F(PropertyDialogTest, StaysInsideTheWorkAreaWhenThePlayerWindowIsNearItsEdg
     EXPECT_EQ(rcWorkArea.bottom, rcDialog.bottom);
     driver.PostClick(hDlg, IDCANCEL);
   });
+}
+
+// The properties dialog on monitors made up by the test: the window
+// `hWndOwner` lies on one whose work area is `rcOwnerWorkArea`, every other
+// window on one that covers the whole screen.
+class CDialogOnMadeUpMonitors : public CPropertyDialog {
+ public:
+  CDialogOnMadeUpMonitors(PluginSettings* pSettings, HWND hWndOwner, const RECT& rcOwnerWorkArea) noexcept
+      : CPropertyDialog(pSettings, nullptr), m_hWndOwner(hWndOwner), m_rcOwnerWorkArea(rcOwnerWorkArea) {}
+
+ protected:
+  bool GetWorkAreaOfWindow(HWND hWnd, RECT& rcWorkArea) noexcept override {
+    if (hWnd == m_hWndOwner) {
+      rcWorkArea = m_rcOwnerWorkArea;
+    } else {
+      rcWorkArea = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return true;
+  }
+
+ private:
+  HWND m_hWndOwner;
+  RECT m_rcOwnerWorkArea;
+};
+
+TEST(DialogCentring, UsesTheWorkAreaOfTheMonitorThatHoldsThePlayerWindow) {
+  ASSERT_TRUE(CServerModule::Get().Handle()) << "TallixServer.dll did not load";
+  const RECT rcPlayer = {200, 150, 840, 630};
+  UniqueWindow playerWindow = CreatePlayerWindow(rcPlayer, true);
+  ASSERT_TRUE(playerWindow);
+  // Centred over the player, the dialog would lie across each of these work
+  // areas' edges; inside them it touches two edges of the area.
+  struct Case {
+    const char* pszName;
+    RECT rcOwnerWorkArea;
+    bool bLeftEdge, bTopEdge;  // else the right and bottom edges
+  };
+  const Case cases[] = {
+      {"a monitor below and to the right, the player's window reaching onto it", {600, 400, 1280, 1024}, true, true},
+      {"a small monitor above and to the left", {0, 0, 500, 380}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    PluginSettings settings;
+    CDialogOnMadeUpMonitors dialog(&settings, playerWindow.get(), c.rcOwnerWorkArea);
+    ShowWhileDriving(
+        [&] { dialog.CModalDialog::DoModal(playerWindow.get(), IDD_PROPERTYDIALOG, CServerModule::Get().Handle()); },
+        [&](CDialogDriver& driver, HWND hDlg) {
+          const RECT rcDialog = WindowRect(hDlg);
+          if (c.bLeftEdge) {
+            EXPECT_EQ(c.rcOwnerWorkArea.left, rcDialog.left);
+          } else {
+            EXPECT_EQ(c.rcOwnerWorkArea.right, rcDialog.right);
+          }
+          if (c.bTopEdge) {
+            EXPECT_EQ(c.rcOwnerWorkArea.top, rcDialog.top);
+          } else {
+            EXPECT_EQ(c.rcOwnerWorkArea.bottom, rcDialog.bottom);
+          }
+          PressAndWaitUntilClosed(driver, hDlg, IDCANCEL);
+        });
+  }
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace tallix {
 namespace {
 
 const char16_t kProgramUsage[] =
-    u"Usage: tallix-db COMMAND [OPTIONS] [FILES]\n"
+    u"Usage: tallix-db COMMAND [OPTIONS] [FILES] | --version\n"
     u"Gets the counts of the Tallix plug-in out of its database file and back in, and checks the file.\n"
     u"DATABASE is %APPDATA%\\Tallix\\TallixDB.dat unless given.\n"
     u"  export [--csv | --json] [--category NAME] [--output FILE] [DATABASE]\n"
     u"  import [--replace] CSV [DATABASE]\n"
+    u"  import-library [--dry-run] [--merge] [DATABASE]\n"
     u"  check [DATABASE]\n"
     u"  report [--top N] [--output FILE] [--open] [DATABASE]\n"
     u"Run tallix-db COMMAND --help for what a command does.\n";
@@ -41,6 +42,21 @@ const char16_t kImportUsage[] =
     u"Exit status: 0 written, 1 the file could not be written, 2 bad command line or bad CSV,\n"
     u"3 refused: the plug-in is running, or the file exists and --replace was not given.\n";
 
+const char16_t kImportLibraryUsage[] =
+    u"Usage: tallix-db import-library [--dry-run] [--merge] [DATABASE]\n"
+    u"Starts the database file from the play counts of the player's own library: every music or\n"
+    u"other audio item counts as if it had been played as often as the library says (its\n"
+    u"UserPlayCount), with the values a play of it counts. Run it once, right after installing\n"
+    u"Tallix and before the player plays anything.\n"
+    u"Nothing is written while the plug-in runs, or when the file already holds counts.\n"
+    u"  --merge          add the library's counts to the file's counts (which the library's\n"
+    u"                   probably include already, if the player played with Tallix installed)\n"
+    u"  --dry-run        write nothing: tell what the import would add\n"
+    u"Exit status: 0 done (also a dry run), 1 the file could not be written (the old one is kept),\n"
+    u"2 bad command line, or a file that cannot be read or is damaged, 3 refused: the plug-in is\n"
+    u"running, or the file holds counts and --merge was not given, 4 the file is of another\n"
+    u"version, 5 the player's library cannot be read.\n";
+
 const char16_t kCheckUsage[] =
     u"Usage: tallix-db check [DATABASE]\n"
     u"Reads the database file as the plug-in does and tells its size, its version and what each\n"
@@ -66,6 +82,7 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {u"export", DbCommand::kExport},
     {u"import", DbCommand::kImport},
+    {u"import-library", DbCommand::kImportLibrary},
     {u"check", DbCommand::kCheck},
     {u"report", DbCommand::kReport},
 };
@@ -106,6 +123,11 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   if (args.empty()) return Invalid(options, u"no command given");
   if (IsHelp(args[0])) {
     options.bHelp = true;
+    return options;
+  }
+  if (args[0] == u"--version") {
+    if (args.size() > 1) return Invalid(options, u"--version takes no arguments");
+    options.bVersion = true;
     return options;
   }
   const CommandName* pCommand = nullptr;
@@ -151,6 +173,10 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
       options.bOpen = true;
     } else if (options.command == DbCommand::kImport && arg == u"--replace") {
       options.bReplace = true;
+    } else if (options.command == DbCommand::kImportLibrary && arg == u"--dry-run") {
+      options.bDryRun = true;
+    } else if (options.command == DbCommand::kImportLibrary && arg == u"--merge") {
+      options.bMerge = true;
     } else {
       return Invalid(options, u"unknown option for " + std::u16string(pCommand->pszName) + u": " + arg);
     }
@@ -172,6 +198,7 @@ const char16_t* DbUsage(DbCommand command) {
   switch (command) {
     case DbCommand::kExport: return kExportUsage;
     case DbCommand::kImport: return kImportUsage;
+    case DbCommand::kImportLibrary: return kImportLibraryUsage;
     case DbCommand::kCheck: return kCheckUsage;
     case DbCommand::kReport: return kReportUsage;
     case DbCommand::kNone: break;

@@ -9,11 +9,12 @@
 
 namespace tallix {
 
-enum class DbCommand { kNone, kExport, kImport, kCheck, kReport };
+enum class DbCommand { kNone, kExport, kImport, kImportLibrary, kCheck, kReport };
 
 struct DbOptions {
   DbCommand command = DbCommand::kNone;
   bool bHelp = false;
+  bool bVersion = false;  // `--version` alone, in place of a command
   // export
   bool bJson = false;
   std::optional<int> category;
@@ -24,6 +25,9 @@ struct DbOptions {
   // import
   bool bReplace = false;
   std::u16string strCsv;
+  // import-library
+  bool bDryRun = false;
+  bool bMerge = false;
   // every command; empty: the plug-in's own file
   std::u16string strDatabase;
   // What was wrong with the command line; empty when nothing was. The
@@ -31,7 +35,7 @@ struct DbOptions {
   std::u16string strError;
 };
 
-// `--help` alone gives the command kNone with bHelp.
+// `--help` alone gives the command kNone with bHelp, `--version` with bVersion.
 DbOptions ParseDbOptions(const std::vector<std::u16string>& args);
 
 // The usage of one command, or of the program for kNone.

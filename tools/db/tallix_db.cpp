@@ -1,6 +1,6 @@
 // tallix-db: the database file's counts out (export) and in (import), a
-// check of the file and a listening report, through the plug-in's own
-// loading and saving code.
+// check of the file, a listening report and the import of the player's own
+// play counts, through the plug-in's own loading and saving code.
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -14,15 +14,17 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/console/console_output.h"
-#include "tools/block/plugin_presence.h"
+#include "tools/console/version_line.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/db/database_check.h"
 #include "tools/db/database_export.h"
 #include "tools/db/db_options.h"
 #include "tools/db/report_source.h"
 #include "tools/formats/number_text.h"
+#include "tools/db/library_import_text.h"
 #include "tools/db/whole_file.h"
-#include "win32/unique_handle.h"
+#include "win32/com_apartment.h"
+#include "tools/library_import/library_import.h"
 
 namespace tallix {
 namespace {
@@ -33,6 +35,10 @@ constexpr int kExitNotWritten = 1;  // import: the database file could not be wr
 constexpr int kExitUsage = 2;       // and bad input, no file, a file that cannot be read or written
 constexpr int kExitRefused = 3;
 constexpr int kExitOtherVersion = 4;
+constexpr int kExitNoLibrary = 5;  // import-library: the player's library cannot be read
+
+// Progress lines on a console: no more than this many milliseconds apart.
+constexpr DWORD kProgressIntervalMs = 250;
 
 class DbTool {
  public:
@@ -43,6 +49,7 @@ class DbTool {
     switch (m_options.command) {
       case DbCommand::kExport: return Export();
       case DbCommand::kImport: return Import();
+      case DbCommand::kImportLibrary: return ImportLibrary();
       case DbCommand::kCheck: return Check();
       case DbCommand::kReport: return Report();
       case DbCommand::kNone: break;
@@ -125,14 +132,16 @@ class DbTool {
     return false;
   }
 
+  // The plug-in saves its counts when the player lets it go: it would
+  // overwrite what an import writes while it runs.
+  int RefusePluginRunning() const {
+    Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
+          u"when the player closes. Close the player, then import again. Nothing was written.");
+    return kExitRefused;
+  }
+
   int Import() {
-    // The plug-in saves its counts when the player lets it go: it would
-    // overwrite what an import writes while it runs.
-    if (PluginObjectLives()) {
-      Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
-            u"when the player closes. Close the player, then import again. Nothing was written.");
-      return kExitRefused;
-    }
+    if (PluginObjectLives()) return RefusePluginRunning();
     if (!m_options.bReplace && FileSize(m_path)) {
       Error(u"the database file " + Text(m_fullPath) +
             u" exists; give --replace to replace it with the imported counts. Nothing was written.");
@@ -156,6 +165,68 @@ class DbTool {
       return kExitNotWritten;
     }
     return kExitDone;
+  }
+
+  int ImportLibrary() {
+    const std::u16string_view notWritten = m_options.bDryRun ? u" Nothing would be written." : u" Nothing was written.";
+    if (PluginObjectLives()) return RefusePluginRunning();
+    switch (LoadImportTarget(m_path, m_db)) {
+      case ImportTarget::kNoCounts: break;
+      case ImportTarget::kHoldsCounts:
+        if (m_options.bMerge) break;
+        Error(u"the database file " + Text(m_fullPath) +
+              u" already holds counts. The library's play counts probably include the plays that Tallix has "
+              u"counted since it was installed; give --merge to add them anyway." + std::u16string(notWritten));
+        return kExitRefused;
+      case ImportTarget::kDamaged:
+        Error(u"the database file " + Text(m_fullPath) +
+              u" is damaged (tallix-db check tells where); writing it would lose what follows the damage." +
+              std::u16string(notWritten));
+        return kExitUsage;
+      case ImportTarget::kUnreadable:
+        Error(u"the database file " + Text(m_fullPath) + u" cannot be read." + std::u16string(notWritten));
+        return kExitUsage;
+      case ImportTarget::kOtherVersion:
+        Error(u"the database file " + Text(m_fullPath) + u" is of another version." + std::u16string(notWritten));
+        return kExitOtherVersion;
+    }
+
+    LibraryReading reading;
+    ReadPlayerLibrary(reading, [this](int64_t nDone, int64_t nTotal) { return ShowProgress(nDone, nTotal); });
+    if (m_bProgressShown) m_err.Write(u"\n");
+    if (reading.outcome != ReadOutcome::kRead) {
+      Error(u"the player's library cannot be read: " + std::u16string(LibraryStepText(reading.failure.step)) +
+            u" (error " + HexText(static_cast<unsigned long>(reading.failure.hr)) + u")." +
+            std::u16string(notWritten));
+      return kExitNoLibrary;
+    }
+    AddLibraryCounts(m_db, reading.additions);
+    m_out.Write(LibraryImportText(reading.summary, m_db));
+    if (m_options.bDryRun) {
+      m_out.Write(u"\nDry run: " + Text(m_fullPath) + u" was left as it is.\n");
+      return kExitDone;
+    }
+    // Reading a large library takes a while: the player may have started since.
+    if (PluginObjectLives()) return RefusePluginRunning();
+    if (!SaveImportedCounts(m_db, m_path)) {
+      Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(::GetLastError()) +
+            u"); the old file is as it was.");
+      return kExitNotWritten;
+    }
+    m_out.Write(u"\nWrote " + Text(m_fullPath) + u"\n");
+    return kExitDone;
+  }
+
+  // Items read of the list, on standard error and only on a console.
+  bool ShowProgress(int64_t nDone, int64_t nTotal) {
+    if (!m_err.IsConsole()) return true;
+    const DWORD dwNow = ::GetTickCount();
+    if (m_bProgressShown && nDone != nTotal && dwNow - m_dwLastProgress < kProgressIntervalMs) return true;
+    m_dwLastProgress = dwNow;
+    m_bProgressShown = true;
+    m_err.Write(u"\rReading the player's library: " + DecimalText(nDone) + u" of " + DecimalText(nTotal) +
+                u" items");
+    return true;
   }
 
   int Check() {
@@ -199,16 +270,6 @@ class DbTool {
     return false;
   }
 
-  struct ComApartment {
-    ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment() {
-      if (SUCCEEDED(hr)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    HRESULT hr;
-  };
-
   const DbOptions& m_options;
   ConsoleOutput m_out;
   ConsoleOutput m_err;
@@ -217,6 +278,8 @@ class DbTool {
   uint64_t m_nFileSize = 0;
   CPlayDatabase m_db;
   DatabaseReadReport m_report;
+  bool m_bProgressShown = false;
+  DWORD m_dwLastProgress = 0;
 };
 
 int Main(const std::vector<std::u16string>& args) {
@@ -227,6 +290,10 @@ int Main(const std::vector<std::u16string>& args) {
   }
   if (options.bHelp) {
     ConsoleOutput(STD_OUTPUT_HANDLE).Write(DbUsage(options.command));
+    return kExitDone;
+  }
+  if (options.bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-db"));
     return kExitDone;
   }
   return DbTool(options).Run();

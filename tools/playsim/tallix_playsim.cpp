@@ -16,6 +16,7 @@
 #include "player_standin/fake_player.h"
 #include "tools/block/block_reader.h"
 #include "tools/console/console_output.h"
+#include "tools/console/version_line.h"
 #include "tools/playsim/demo_checks.h"
 #include "tools/playsim/demo_media.h"
 #include "tools/playsim/demo_playlist.h"
@@ -34,7 +35,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitChecksFailed = 4;
 
 constexpr char16_t kUsage[] =
-    u"Usage: tallix-playsim [--client COMMAND]\n"
+    u"Usage: tallix-playsim [--client COMMAND] | --version\n"
     u"Loads the registered background UI plug-ins as the player does and plays the demo playlist.\n"
     u"  --client COMMAND   run COMMAND (e.g. tallix-top.exe) after the playlist, while the plug-ins live\n";
 
@@ -206,6 +207,9 @@ int wmain(int argc, wchar_t** argv) {
       clientCommand = argv[++i];
     } else if (arg == L"--help" || arg == L"-h") {
       ConsoleOutput(STD_OUTPUT_HANDLE).Write(kUsage);
+      return kExitDone;
+    } else if (arg == L"--version") {
+      ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-playsim"));
       return kExitDone;
     } else {
       ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-playsim: unknown argument\n" + std::u16string(kUsage));

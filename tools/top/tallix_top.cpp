@@ -10,6 +10,7 @@
 #include "snapshot/tallix_list.h"
 #include "tools/block/block_reader.h"
 #include "tools/console/console_output.h"
+#include "tools/console/version_line.h"
 #include "tools/formats/json_writer.h"
 #include "tools/formats/number_text.h"
 #include "tools/block/published_block.h"
@@ -141,6 +142,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (options->bHelp) {
     ConsoleOutput(STD_OUTPUT_HANDLE).Write(kTopUsage);
+    return kExitShown;
+  }
+  if (options->bVersion) {
+    ConsoleOutput(STD_OUTPUT_HANDLE).Write(VersionLine(u"tallix-top"));
     return kExitShown;
   }
   return Top(*options).Run();

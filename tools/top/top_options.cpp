@@ -3,7 +3,7 @@
 namespace tallix {
 
 const char16_t kTopUsage[] =
-    u"Usage: tallix-top [--json] [--watch [--interval SECONDS]]\n"
+    u"Usage: tallix-top [--json] [--watch [--interval SECONDS]] | --version\n"
     u"Shows the play rankings that the Tallix plug-in publishes in the shared block \"TALLIXLIST\".\n"
     u"  --json       print the rankings as JSON (one line per snapshot)\n"
     u"  --watch      redraw whenever the plug-in signals a new snapshot, and when the block\n"
@@ -37,6 +37,8 @@ std::optional<TopOptions> ParseTopOptions(const std::vector<std::u16string>& arg
       options.bWatch = true;
     } else if (arg == u"--help" || arg == u"-h" || arg == u"/?") {
       options.bHelp = true;
+    } else if (arg == u"--version") {
+      options.bVersion = true;
     } else if (arg == u"--interval") {
       std::optional<unsigned> seconds = i + 1 < args.size() ? ParseSeconds(args[i + 1]) : std::nullopt;
       if (!seconds) {

@@ -11,6 +11,7 @@ struct TopOptions {
   bool bJson = false;
   bool bWatch = false;
   bool bHelp = false;
+  bool bVersion = false;
   unsigned nIntervalSeconds = 2;  // --watch redraws at least this often when the block changed
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "stats/memory_stream.h"
 #include "tools/formats/number_text.h"
 #include "tools/window/value_filter.h"
 
@@ -15,21 +14,18 @@ constexpr size_t kFirstScreenRows = 256;
 
 }  // namespace
 
-void CCountsModel::Load(FileRead file) {
+void CCountsModel::Load(const FileRead& file) {
   m_db = CPlayDatabase();
   m_report = DatabaseReadReport();
-  m_strPath = std::move(file.strPath);
+  m_strPath = file.strPath;
   m_lastWritten = file.lastWritten;
-  m_nFileSize = file.strBytes.size();
+  m_nFileSize = file.nSize;
   if (!file.bExists) {
     m_kind = FileKind::kMissing;
-  } else if (!file.bReadable) {
+  } else if (!file.pSource) {
     m_kind = FileKind::kUnreadable;
   } else {
-    CMemorySource source(file.strBytes.data(), file.strBytes.size());
-    ReadDatabase(source, m_db, &m_report);
-    // The bytes are not kept: the store holds what the window shows.
-    file.strBytes = std::string();
+    ReadDatabase(*file.pSource, m_db, &m_report);
     switch (StateOf(m_report, m_nFileSize)) {
       case FileState::kComplete: m_kind = FileKind::kComplete; break;
       case FileState::kOtherVersion: m_kind = FileKind::kOtherVersion; break;
@@ -41,6 +37,7 @@ void CCountsModel::Load(FileRead file) {
   }
   m_rows.clear();
   m_bRowsComplete = false;
+  m_rowOfEntry.clear();
   ApplyFilter(false);
 }
 
@@ -58,6 +55,7 @@ void CCountsModel::SelectCategory(int category) {
   m_nCategory = category;
   m_rows.clear();
   m_bRowsComplete = false;
+  m_rowOfEntry.clear();
   ApplyFilter(false);
 }
 
@@ -81,6 +79,15 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
   return m_rows;
 }
 
+void CCountsModel::MapEntriesToRows() {
+  const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
+  const CountMap& map = m_db.m_maps[static_cast<size_t>(m_nCategory)];
+  m_rowOfEntry.assign(rows.size(), 0);
+  if (rows.empty()) return;
+  const CountedValue* pFirst = &*map.begin();
+  for (size_t i = 0; i < rows.size(); ++i) m_rowOfEntry[static_cast<size_t>(rows[i].pValue - pFirst)] = static_cast<uint32_t>(i);
+}
+
 void CCountsModel::ApplyFilter(bool bNarrowing) {
   if (m_strFilter.empty()) {
     m_matches.clear();
@@ -88,17 +95,22 @@ void CCountsModel::ApplyFilter(bool bNarrowing) {
     return;
   }
   const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
+  const FoldedNeedle needle(m_strFilter);
   if (bNarrowing) {
     auto kept = std::remove_if(m_matches.begin(), m_matches.end(), [&](uint32_t position) {
-      return !ContainsFolded(rows[position].pValue->strValue.View(), m_strFilter);
+      return !needle.FoundIn(rows[position].pValue->strValue.View());
     });
     m_matches.erase(kept, m_matches.end());
     return;
   }
+  if (m_rowOfEntry.size() != rows.size()) MapEntriesToRows();
   m_matches.clear();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (ContainsFolded(rows[i].pValue->strValue.View(), m_strFilter)) m_matches.push_back(static_cast<uint32_t>(i));
+  size_t entry = 0;
+  for (const CountedValue& value : m_db.m_maps[static_cast<size_t>(m_nCategory)]) {
+    if (needle.FoundIn(value.strValue.View())) m_matches.push_back(m_rowOfEntry[entry]);
+    ++entry;
   }
+  std::sort(m_matches.begin(), m_matches.end());
 }
 
 size_t CCountsModel::RowCount() const noexcept {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/byte_stream.h"
 #include "stats/database_codec.h"
 #include "stats/play_database.h"
 #include "tools/db/database_check.h"
@@ -19,12 +20,13 @@
 
 namespace tallix {
 
-// What the window knows of the file on disk, read whole at once.
+// The file on disk as the window reads it: what it knows of the file, and
+// the open file itself, read through once.
 struct FileRead {
   std::u16string strPath;  // the full path
   bool bExists = false;
-  bool bReadable = false;  // the bytes below are the file's
-  std::string strBytes;
+  IByteSource* pSource = nullptr;  // null when the file cannot be opened
+  uint64_t nSize = 0;
   std::optional<ReportTime> lastWritten;  // local time
 };
 
@@ -47,8 +49,8 @@ struct WindowRow {
 class CCountsModel {
  public:
   // Replaces everything with what the file holds now; keeps the category and
-  // the filter. The bytes are decoded by the plug-in's own reader.
-  void Load(FileRead file);
+  // the filter. The file is read by the plug-in's own reader.
+  void Load(const FileRead& file);
 
   FileKind Kind() const noexcept { return m_kind; }
   bool HasCounts() const noexcept;
@@ -80,6 +82,7 @@ class CCountsModel {
   // a first paint orders only what it shows, the rest comes when asked for.
   const std::vector<ValueRow>& OrderedRows(size_t count);
   void ApplyFilter(bool bNarrowing);
+  void MapEntriesToRows();
 
   CPlayDatabase m_db;
   DatabaseReadReport m_report;
@@ -93,6 +96,11 @@ class CCountsModel {
   bool m_bRowsComplete = false;  // m_rows holds every value of the category
   std::u16string m_strFilter;
   std::vector<uint32_t> m_matches;  // with a filter: positions in m_rows
+  // For the filter, made at its first use for the category: the row of each
+  // count-map entry. A keystroke goes through the map's entries in their own
+  // order, which is the order of their texts in memory (a loaded file's
+  // texts lie one after another), instead of jumping from text to text.
+  std::vector<uint32_t> m_rowOfEntry;
 };
 
 }  // namespace tallix

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "stats/win32_file_source.h"
 #include "text/wide_text.h"
 #include "tools/db/whole_file.h"
 
@@ -9,12 +12,11 @@ namespace tallix {
 
 namespace {
 
-std::optional<ReportTime> LastWritten(const CSharedString& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &data)) return std::nullopt;
-  FILETIME local{};
+std::optional<ReportTime> LastWritten(HANDLE hFile) {
+  FILETIME written{}, local{};
   SYSTEMTIME time{};
-  if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !::FileTimeToSystemTime(&local, &time)) {
+  if (!::GetFileTime(hFile, nullptr, nullptr, &written) || !::FileTimeToLocalFileTime(&written, &local) ||
+      !::FileTimeToSystemTime(&local, &time)) {
     return std::nullopt;
   }
   return ReportTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute};
@@ -22,17 +24,24 @@ std::optional<ReportTime> LastWritten(const CSharedString& path) {
 
 }  // namespace
 
-FileRead ReadDatabaseForWindow(const CSharedString& path) {
+void LoadDatabaseIntoModel(CCountsModel& model, const CSharedString& path) {
   FileRead file;
   file.strPath = std::u16string(FullPath(path).View());
-  if (path.IsEmpty() || !FileSize(path)) return file;
-  file.bExists = true;
-  std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return file;
-  file.bReadable = true;
-  file.strBytes = std::move(*bytes);
-  file.lastWritten = LastWritten(path);
-  return file;
+  file.bExists = !path.IsEmpty() && FileSize(path).has_value();
+  std::unique_ptr<CWin32FileSource> source;
+  if (file.bExists) {
+    UniqueFileHandle handle(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (handle && ::GetFileSizeEx(handle.get(), &size)) {
+      file.nSize = static_cast<uint64_t>(size.QuadPart);
+      file.lastWritten = LastWritten(handle.get());
+      source = std::make_unique<CWin32FileSource>(std::move(handle));
+      file.pSource = source.get();
+    }
+  }
+  model.Load(file);
+  // The file closes here, with its source.
 }
 
 }  // namespace tallix

@@ -1,6 +1,7 @@
-// The database file read the way the window reads it: whole, at once, and
-// closed again, shared for reading and for deletion, so that the plug-in's
-// save (which replaces the file) never fails because the window looks.
+// The database file read the way the window reads it: opened, read through
+// once by the plug-in's reader and closed again, shared for reading and for
+// deletion, so that the plug-in's save (which replaces the file) can go
+// ahead even while the window reads.
 #pragma once
 
 #include "text/shared_string.h"
@@ -8,6 +9,6 @@
 
 namespace tallix {
 
-FileRead ReadDatabaseForWindow(const CSharedString& path);
+void LoadDatabaseIntoModel(CCountsModel& model, const CSharedString& path);
 
 }  // namespace tallix

@@ -15,7 +15,7 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/plugin_presence.h"
+#include "tools/library_import/library_import.h"
 #include "tools/block/stable_copy.h"
 #include "tools/db/database_export.h"
 #include "tools/db/report_source.h"
@@ -24,10 +24,13 @@
 #include "tools/report/html_report.h"
 #include "tools/window/database_reading.h"
 #include "tools/window/display_text.h"
+#include "tools/window/import_text.h"
+#include "tools/window/library_reading_window.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/status_text.h"
 #include "tools/window/window_ids.h"
 #include "ui/property_dialog_ids.h"
+#include "win32/com_apartment.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -86,6 +89,7 @@ HMENU BuildMenu() {
   HMENU file = ::CreatePopupMenu();
   ::AppendMenuW(file, MF_STRING, IDM_EXPORT, L"&Export Counts...\tCtrl+E");
   ::AppendMenuW(file, MF_STRING, IDM_REPORT, L"Open Listening &Report\tCtrl+R");
+  ::AppendMenuW(file, MF_STRING, IDM_IMPORT_LIBRARY, L"&Start from the Player's Counts...");
   ::AppendMenuW(file, MF_STRING, IDM_OPEN_FOLDER, L"Open Database &Folder");
   ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(file, MF_STRING, IDM_EXIT, L"E&xit");
@@ -155,6 +159,12 @@ bool CMainWindow::RegisterClass(HINSTANCE hInstance) {
 HWND CMainWindow::Create(HINSTANCE hInstance, int nCmdShow) {
   int cx = 0, cy = 0;
   DefaultWindowSize(static_cast<int>(WindowDpi(nullptr)), cx, cy);
+  // Never larger than the screen leaves room for.
+  RECT work{};
+  if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    cx = std::min<int>(cx, work.right - work.left);
+    cy = std::min<int>(cy, work.bottom - work.top);
+  }
   ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                     CW_USEDEFAULT, CW_USEDEFAULT, cx, cy, nullptr, BuildMenu(), hInstance, this);
   if (m_hWnd) {
@@ -257,6 +267,9 @@ LRESULT CMainWindow::OnCreate() {
 
   LoadIcons();
   ApplyFonts();
+  // Laid out before the rows come: a list control resized or given new
+  // column widths with many rows may take time for each of them.
+  Layout();
   PollPlayer();
   ReloadFile();
   ShowLiveView();
@@ -375,7 +388,12 @@ bool CMainWindow::CanExport() const {
   return kind == FileKind::kComplete || kind == FileKind::kDamaged || kind == FileKind::kNothingCounted;
 }
 
-bool CMainWindow::ImportOffered() const { return false; }
+// The plug-in would overwrite the file when the player closes; a file with
+// counts is never added to from here (tallix-db import-library --merge can).
+bool CMainWindow::ImportOffered() const {
+  const FileKind kind = m_counts.Kind();
+  return !m_live.PluginLives() && (kind == FileKind::kMissing || kind == FileKind::kNothingCounted);
+}
 
 void CMainWindow::Export() {
   if (!CanExport()) {
@@ -442,7 +460,69 @@ void CMainWindow::OpenReport() {
   if (!OpenInShell(m_hWnd, page)) Say(L"The report " + page + L" could not be opened.", MB_OK | MB_ICONERROR);
 }
 
-void CMainWindow::ImportLibrary() {}
+void CMainWindow::ImportLibrary() {
+  const std::wstring refusedRunning =
+      L"The player is running with the Tallix plug-in, which saves its own counts when the player closes and "
+      L"would overwrite the imported ones. Close the player, then try again. Nothing was written.";
+  if (PluginObjectLives()) {
+    Say(refusedRunning, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  CPlayDatabase db;
+  switch (LoadImportTarget(m_strPath, db)) {
+    case ImportTarget::kNoCounts: break;
+    case ImportTarget::kHoldsCounts:
+      Say(L"The database file already holds counts: Tallix starts from the player's counts only before it has "
+          L"counted anything. Nothing was written.",
+          MB_OK | MB_ICONINFORMATION);
+      ReloadFile();
+      return;
+    case ImportTarget::kDamaged:
+    case ImportTarget::kUnreadable:
+    case ImportTarget::kOtherVersion:
+      Say(L"The database file is damaged or cannot be read, so nothing is imported into it. Nothing was written.",
+          MB_OK | MB_ICONWARNING);
+      ReloadFile();
+      return;
+  }
+
+  const std::unique_ptr<LibraryReading> reading =
+      ReadLibraryWithProgress(m_hWnd, m_nDpi, static_cast<HFONT>(m_font.get()));
+  if (!reading) {
+    Say(L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
+    return;
+  }
+  switch (reading->outcome) {
+    case ReadOutcome::kRead: break;
+    case ReadOutcome::kCancelled: Say(L"Cancelled. Nothing was written.", MB_OK | MB_ICONINFORMATION); return;
+    case ReadOutcome::kFailed:
+      Say(L"The player's library could not be read: " + Wide(LibraryStepText(reading->failure.step)) + L" (" +
+              Wide(HexText(static_cast<unsigned long>(reading->failure.hr))) + L"). Nothing was written.",
+          MB_OK | MB_ICONERROR);
+      return;
+  }
+  const std::u16string question = ImportConfirmationText(reading->summary);
+  if (question.empty()) {
+    Say(L"The player's library holds no plays of music or other audio. Nothing was written.",
+        MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (::MessageBoxW(m_hWnd, Wide(question).c_str(), kLibraryReadingTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  // The player may have started while the library was read.
+  if (PluginObjectLives()) {
+    Say(refusedRunning, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  AddLibraryCounts(db, reading->additions);
+  if (!SaveImportedCounts(db, m_strPath)) {
+    Say(L"The database file could not be written (error " + Wide(DecimalText(::GetLastError())) +
+            L"). Nothing was changed.",
+        MB_OK | MB_ICONERROR);
+  }
+  ReloadFile();
+}
 
 void CMainWindow::OpenDatabaseFolder() {
   std::wstring folder = Wide(m_counts.Path());
@@ -489,10 +569,12 @@ void CMainWindow::SwitchTab(int step) {
 // What the controls show --------------------------------------------------------
 
 void CMainWindow::ReloadFile() {
-  m_counts.Load(ReadDatabaseForWindow(m_strPath));
-  ShowCategory(m_counts.Category());
-  ShowStatus();
+  LoadDatabaseIntoModel(m_counts, m_strPath);
+  // The notice may change the layout: first, while the list is still short.
+  ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMCOUNT, 0, 0);
   ShowNotice();
+  ShowStatus();
+  ShowCategory(m_counts.Category());
 }
 
 void CMainWindow::ShowCategory(int category) {
@@ -664,10 +746,16 @@ void CMainWindow::ApplyColumnWidths() {
     const int rank = ScaleForDpi(48, dpi);
     const int plays = ScaleForDpi(64, dpi);
     const int value = std::max<int>(client.right - rank - plays - bar - scrollbar, ScaleForDpi(120, dpi));
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kRankColumn, rank);
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kValueColumn, value);
-    ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kPlaysColumn, plays);
-    if (bar > 0) ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, kBarColumn, bar);
+    // Only what changes: each change makes the control go over its rows.
+    auto width = [&](int column, int cx) {
+      if (::SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) != cx) {
+        ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), cx);
+      }
+    };
+    width(kRankColumn, rank);
+    width(kValueColumn, value);
+    width(kPlaysColumn, plays);
+    if (bar > 0) width(kBarColumn, bar);
   };
   fit(Child(IDC_VALUES), ScaleForDpi(140, dpi));
   fit(Child(IDC_LIVE), 0);
@@ -690,7 +778,13 @@ void CMainWindow::Layout() {
   ::GetClientRect(m_hWnd, &client);
   const WindowLayout layout = ComputeLayout(client.right, client.bottom, m_metrics, m_nNoticeLines);
   auto place = [&](int nId, const LayoutRect& r) {
-    ::MoveWindow(Child(nId), r.x, r.y, r.cx, r.cy, TRUE);
+    HWND hChild = Child(nId);
+    RECT now{};
+    ::GetWindowRect(hChild, &now);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != r.x || now.top != r.y || now.right - now.left != r.cx || now.bottom - now.top != r.cy) {
+      ::MoveWindow(hChild, r.x, r.y, r.cx, r.cy, TRUE);
+    }
   };
   place(IDC_TABS, layout.tabs);
   place(IDC_NOTICE, layout.notice);
@@ -755,16 +849,6 @@ void BringFirstWindowForward() {
     ::Sleep(100);
   }
 }
-
-struct ComApartment {
-  ComApartment() : hr(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(hr)) ::CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  HRESULT hr;
-};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/stats/heavy_users_store.h"
+#include "bench/win32/heavy_users_file.h"
 #include "bench/win32/bench_clock.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
@@ -32,30 +32,17 @@ double BestSeconds(Work&& work) {
 }  // namespace
 
 int main() {
-  wchar_t szTemp[MAX_PATH + 1];
-  const DWORD tempLength = ::GetTempPathW(MAX_PATH + 1, szTemp);
-  const std::wstring folder = std::wstring(szTemp, tempLength) + L"tallix_db_bench";
-  ::CreateDirectoryW(folder.c_str(), nullptr);
-  const CSharedString database = FromWide((folder + L"\\TallixDB.dat").c_str());
-  const CSharedString csv = FromWide((folder + L"\\counts.csv").c_str());
-  const CSharedString imported = FromWide((folder + L"\\imported.dat").c_str());
-  const CSharedString page = FromWide((folder + L"\\report.html").c_str());
-
-  {
-    auto pDb = bench::HeavyUsersStore();
-    CAtomicFileWriter file;
-    if (!SaveDatabaseFile(*pDb, database, file)) {
-      std::printf("could not write %ls\n", AsWide(database));
-      return 1;
-    }
+  const bench::HeavyUsersFile heavy(L"tallix_db_bench");
+  if (!heavy.IsWritten()) {
+    std::printf("could not write %ls\n", AsWide(heavy.Database()));
+    return 1;
   }
+  const CSharedString& database = heavy.Database();
+  const CSharedString csv = heavy.Path(L"counts.csv");
+  const CSharedString imported = heavy.Path(L"imported.dat");
+  const CSharedString page = heavy.Path(L"report.html");
 
-  const double load = BestSeconds([&] {
-    auto pDb = std::make_unique<CPlayDatabase>();
-    const double start = Now();
-    LoadDatabaseFile(*pDb, database);
-    return Now() - start;
-  });
+  const double load = heavy.PluginLoadSeconds(kRounds);
   auto pLoaded = std::make_unique<CPlayDatabase>();
   LoadDatabaseFile(*pLoaded, database);
   const double save = BestSeconds([&] {
@@ -116,7 +103,6 @@ int main() {
   std::printf("report %.1f ms (%zu bytes of HTML): %.2f x export --csv\n", report * 1e3, pageBytes,
               report / exportCsv);
 
-  for (const CSharedString* pPath : {&database, &csv, &imported, &page}) ::DeleteFileW(AsWide(*pPath));
-  ::RemoveDirectoryW(folder.c_str());
+  for (const CSharedString* pPath : {&csv, &imported, &page}) ::DeleteFileW(AsWide(*pPath));
   return 0;
 }

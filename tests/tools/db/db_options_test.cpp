@@ -30,6 +30,15 @@ DbOptions Import(bool bReplace, std::u16string csv, std::u16string database) {
   return options;
 }
 
+DbOptions ImportLibrary(bool bDryRun, bool bMerge, std::u16string database) {
+  DbOptions options;
+  options.command = DbCommand::kImportLibrary;
+  options.bDryRun = bDryRun;
+  options.bMerge = bMerge;
+  options.strDatabase = std::move(database);
+  return options;
+}
+
 DbOptions Command(DbCommand command, std::u16string error = {}, bool bHelp = false) {
   DbOptions options;
   options.command = command;
@@ -72,7 +81,20 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
       {"report no bars", {u"report", u"--top", u"0"}, Command(DbCommand::kReport, u"1 to 1000")},
       {"report too many bars", {u"report", u"--top", u"1001"}, Command(DbCommand::kReport, u"1 to 1000")},
       {"report json", {u"report", u"--json"}, Command(DbCommand::kReport, u"unknown option")},
+      {"import library", {u"import-library"}, ImportLibrary(false, false, u"")},
+      {"import library all", {u"import-library", u"--merge", u"--dry-run", u"db.dat"}, ImportLibrary(true, true, u"db.dat")},
+      {"import library replace", {u"import-library", u"--replace"}, Command(DbCommand::kImportLibrary, u"unknown option")},
+      {"import library two files", {u"import-library", u"a", u"b"}, Command(DbCommand::kImportLibrary, u"too many")},
+      {"import library help", {u"import-library", u"--help"}, Command(DbCommand::kImportLibrary, u"", true)},
+      {"import merge", {u"import", u"--merge", u"in.csv"}, Command(DbCommand::kImport, u"unknown option")},
       {"help", {u"--help"}, Command(DbCommand::kNone, u"", true)},
+      {"version", {u"--version"}, [] {
+         DbOptions o = Command(DbCommand::kNone);
+         o.bVersion = true;
+         return o;
+       }()},
+      {"version and more", {u"--version", u"db.dat"}, Command(DbCommand::kNone, u"no arguments")},
+      {"version as an export option", {u"export", u"--version"}, Command(DbCommand::kExport, u"unknown option")},
       {"nothing", {}, Command(DbCommand::kNone, u"no command")},
       {"unknown command", {u"merge"}, Command(DbCommand::kNone, u"unknown command")},
   };
@@ -85,6 +107,7 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     }
     EXPECT_TRUE(options.strError.empty()) << c.pszName;
     EXPECT_EQ(options.bHelp, c.expected.bHelp) << c.pszName;
+    EXPECT_EQ(options.bVersion, c.expected.bVersion) << c.pszName;
     EXPECT_EQ(options.bJson, c.expected.bJson) << c.pszName;
     EXPECT_EQ(options.category, c.expected.category) << c.pszName;
     EXPECT_EQ(options.strOutput, c.expected.strOutput) << c.pszName;
@@ -93,6 +116,8 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     EXPECT_EQ(options.strDatabase, c.expected.strDatabase) << c.pszName;
     EXPECT_EQ(options.nBars, c.expected.nBars) << c.pszName;
     EXPECT_EQ(options.bOpen, c.expected.bOpen) << c.pszName;
+    EXPECT_EQ(options.bDryRun, c.expected.bDryRun) << c.pszName;
+    EXPECT_EQ(options.bMerge, c.expected.bMerge) << c.pszName;
   }
 }
 

@@ -78,7 +78,7 @@ TEST(CountsCsv, WritesTheHeaderThenEveryValueWithItsRank) {
 TEST(CountsCsv, ImportOfAnExportGivesTheSameCountsAndRankedLists) {
   CPlayDatabase db = StoreWithTies();
   for (const char16_t* title : {u"Comma, and \"quotes\"", u"Line\r\nbreak", u"\u65E5\u672C\u8A9E \U0001F3B5",
-                                u" spaced ", u"Comma, and \"quotes\""}) {
+                                u" spaced ", u"Carriage\rreturn", u"Comma, and \"quotes\""}) {
     Play(db, 0, title);
   }
   CPlayDatabase imported;

@@ -21,6 +21,8 @@ TEST(CsvWriter, QuotesFieldsThatHoldSeparatorsQuotesOrOuterSpaces) {
       {u"\"", "\"\"\"\"", 0},
       {u"two\nlines", "\"two\nlines\"", 0},
       {u"cr\r\nlf", "\"cr\r\nlf\"", 0},
+      {u"a carriage\rreturn alone", "\"a carriage\rreturn alone\"", 0},
+      {u"ends in a carriage return\r", "\"ends in a carriage return\r\"", 0},
       {u" leading", "\" leading\"", 0},
       {u"trailing ", "\"trailing \"", 0},
       {u"Caf\u00E9 \u65E5\u672C", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", 0},

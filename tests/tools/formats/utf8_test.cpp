@@ -53,5 +53,42 @@ TEST(Utf8Encoding, WritesLoneSurrogatesAsReplacementCharactersAndCountsThem) {
   EXPECT_EQ(back, u"a\uFFFD b\uFFFD \U0001F3B5");
 }
 
+// Each edge of the encodings' ranges: the last code point of one length and
+// the first of the next, written alone and between ASCII, and read back.
+TEST(Utf8Encoding, WritesEachLengthToItsLastCodePointAndReadsItBack) {
+  struct Case {
+    char32_t codePoint;
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {0x7F, u"\u007F", "\x7F"},
+      {0x80, u"\u0080", "\xC2\x80"},
+      {0x7FF, u"\u07FF", "\xDF\xBF"},
+      {0x800, u"\u0800", "\xE0\xA0\x80"},
+      {0xD7FF, u"\uD7FF", "\xED\x9F\xBF"},
+      {0xE000, u"\uE000", "\xEE\x80\x80"},
+      {0xFFFF, u"\uFFFF", "\xEF\xBF\xBF"},
+      {0x10000, u"\U00010000", "\xF0\x90\x80\x80"},
+      {0x10FFFF, u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase << static_cast<uint32_t>(c.codePoint));
+    std::string single;
+    AppendUtf8(single, c.codePoint);
+    EXPECT_EQ(single, c.utf8);
+    for (const std::u16string& text : {c.utf16, u"a" + c.utf16 + u"z" + c.utf16}) {
+      const std::string expected = text == c.utf16 ? c.utf8 : "a" + c.utf8 + "z" + c.utf8;
+      std::string out;
+      EXPECT_EQ(AppendUtf8Text(out, text), 0u);
+      EXPECT_EQ(out, expected);
+      std::u16string back;
+      size_t badOffset = 0;
+      EXPECT_TRUE(AppendUtf16FromUtf8(back, out, badOffset)) << badOffset;
+      EXPECT_EQ(back, text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallix

@@ -4,14 +4,21 @@ namespace tallix::test {
 
 namespace {
 
-void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock) {
+// Reads the pipe to its end; then sets `*pbEnded`, when given.
+void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock, bool* pbEnded) {
   char buffer[4096];
   DWORD dwRead = 0;
   while (::ReadFile(hPipe, buffer, sizeof buffer, &dwRead, nullptr) && dwRead) {
     std::lock_guard<std::mutex> lock(*pLock);
     pOut->append(buffer, dwRead);
   }
+  std::lock_guard<std::mutex> lock(*pLock);
+  if (pbEnded) *pbEnded = true;
 }
+
+// What a child may still have in the pipe when it ends is read within this
+// time, also when a process it started holds the pipe open.
+constexpr ULONGLONG kDrainAfterEndMs = 1000;
 
 bool MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -24,6 +31,18 @@ bool MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd) {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, OutputWait wait) {
+  switch (wait) {
+    case OutputWait::kSeen:
+      return out << "seen";
+    case OutputWait::kChildEnded:
+      return out << "the child ended without writing it";
+    case OutputWait::kTimedOut:
+      return out << "timed out";
+  }
+  return out << "?";
+}
 
 std::wstring BuildPath(const char* pszUnixPath) {
   std::wstring path = L"Z:";
@@ -55,22 +74,28 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
   m_process.reset(pi.hProcess);
   m_result = {};
   m_result.bStarted = true;
+  m_bOutputEnded = false;
   // The child holds the write ends now; the readers end when it does.
   outWrite.reset();
   errWrite.reset();
-  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock);
-  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock);
+  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock, &m_bOutputEnded);
+  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock, nullptr);
   return true;
 }
 
-bool ChildProcess::WaitForOutput(std::string_view text, DWORD dwTimeoutMs) {
+OutputWait ChildProcess::WaitForOutput(std::string_view text, DWORD dwTimeoutMs) {
   const ULONGLONG start = ::GetTickCount64();
+  ULONGLONG endedAt = 0;
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(m_outputLock);
-      if (m_result.strOut.find(text) != std::string::npos) return true;
+      if (m_result.strOut.find(text) != std::string::npos) return OutputWait::kSeen;
+      if (m_bOutputEnded) return OutputWait::kChildEnded;
     }
-    if (::GetTickCount64() - start > dwTimeoutMs) return false;
+    const ULONGLONG now = ::GetTickCount64();
+    if (!endedAt && (!m_process || ::WaitForSingleObject(m_process.get(), 0) == WAIT_OBJECT_0)) endedAt = now;
+    if (endedAt && now - endedAt > kDrainAfterEndMs) return OutputWait::kChildEnded;
+    if (now - start > dwTimeoutMs) return OutputWait::kTimedOut;
     ::Sleep(20);
   }
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,11 @@ struct ProcessResult {
   std::string strErr;
 };
 
+// How a wait for a child's output ended. A child that has ended writes no
+// more, so waiting longer for it would only delay the failure.
+enum class OutputWait { kSeen, kChildEnded, kTimedOut };
+std::ostream& operator<<(std::ostream& out, OutputWait wait);
+
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -32,8 +38,9 @@ class ChildProcess {
   ~ChildProcess();
 
   bool Start(const std::wstring& exe, const std::wstring& args);
-  // Waits until the child's standard output holds `text`; false on timeout.
-  bool WaitForOutput(std::string_view text, DWORD dwTimeoutMs = 30000);
+  // Waits until the child's standard output holds `text`, until the child
+  // has ended without writing it, or for at most the timeout.
+  OutputWait WaitForOutput(std::string_view text, DWORD dwTimeoutMs = 30000);
   // Waits for the end; a child still running after the timeout is ended.
   ProcessResult Wait(DWORD dwTimeoutMs = 30000);
 
@@ -45,6 +52,7 @@ class ChildProcess {
   std::thread m_errReader;
   std::mutex m_outputLock;  // the readers append while the test looks
   ProcessResult m_result;
+  bool m_bOutputEnded = false;  // the child's standard output is closed
 };
 
 ProcessResult RunProcess(const std::wstring& exe, const std::wstring& args, DWORD dwTimeoutMs = 30000);

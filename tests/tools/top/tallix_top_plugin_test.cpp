@@ -15,6 +15,7 @@ namespace {
 using test::BuildPath;
 using test::ChildProcess;
 using test::JsonValue;
+using test::OutputWait;
 using test::ParseJson;
 using test::ProcessResult;
 
@@ -109,10 +110,10 @@ TEST_F(TallixTopWithPlugin, PrintsJsonThatReadsBackToTheBlock) {
 TEST_F(TallixTopWithPlugin, WatchRedrawsAsThePluginCountsAndEndsAtItsShutdown) {
   ChildProcess top;
   ASSERT_TRUE(top.Start(BuildPath(TALLIX_TOP_EXE), L"--watch --json --interval 1"));
-  ASSERT_TRUE(top.WaitForOutput("\"Alpha (Ann)\",\"count\":2"));
+  ASSERT_EQ(top.WaitForOutput("\"Alpha (Ann)\",\"count\":2"), OutputWait::kSeen);
 
   m_host.Play(Song(L"Alpha", L"Ann"));
-  EXPECT_TRUE(top.WaitForOutput("\"Alpha (Ann)\",\"count\":3"));
+  EXPECT_EQ(top.WaitForOutput("\"Alpha (Ann)\",\"count\":3"), OutputWait::kSeen);
   m_host.Release();
 
   const ProcessResult result = top.Wait();
@@ -132,8 +133,8 @@ TEST_F(TallixTopWithPlugin, EveryWatcherEndsWhenThePluginShutsDown) {
   ChildProcess first, second;
   ASSERT_TRUE(first.Start(BuildPath(TALLIX_TOP_EXE), L"--watch --json --interval 1"));
   ASSERT_TRUE(second.Start(BuildPath(TALLIX_TOP_EXE), L"--watch --json --interval 1"));
-  ASSERT_TRUE(first.WaitForOutput("\"Alpha (Ann)\",\"count\":2"));
-  ASSERT_TRUE(second.WaitForOutput("\"Alpha (Ann)\",\"count\":2"));
+  ASSERT_EQ(first.WaitForOutput("\"Alpha (Ann)\",\"count\":2"), OutputWait::kSeen);
+  ASSERT_EQ(second.WaitForOutput("\"Alpha (Ann)\",\"count\":2"), OutputWait::kSeen);
   m_host.Release();
 
   for (ChildProcess* pTop : {&first, &second}) {

@@ -44,5 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase{"Unknown", {u"--top"}, false, false, false, 0}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
 
+TEST(TopOptions, VersionAndHelpAreOptionsOfTheirOwn) {
+  std::u16string error;
+  const std::optional<TopOptions> version = ParseTopOptions({u"--version"}, error);
+  ASSERT_TRUE(version.has_value());
+  EXPECT_TRUE(version->bVersion);
+  EXPECT_FALSE(version->bHelp);
+  const std::optional<TopOptions> help = ParseTopOptions({u"--help"}, error);
+  ASSERT_TRUE(help.has_value());
+  EXPECT_TRUE(help->bHelp);
+  EXPECT_FALSE(help->bVersion);
+  EXPECT_FALSE(ParseTopOptions({u"-v"}, error).has_value());
+}
+
 }  // namespace
 }  // namespace tallix

@@ -1,0 +1,299 @@
+// The Tallix window on a heavy user's database file (200 thousand records)
+// under Wine, against the plug-in's own load of the same file in the same
+// run: the first full paint of the window, a keystroke in the filter box over
+// the title category, the window's memory against the plug-in's store, and
+// the processor time of the live view while a plug-in object lives.
+//
+// Memory is measured in child processes of this program, one for the store
+// and one for the window, so that neither reuses what the other freed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/win32/heavy_users_file.h"
+#include "bench/win32/bench_clock.h"
+#include "snapshot/tallix_list.h"
+#include "stats/database_file.h"
+#include "text/wide_text.h"
+#include "tools/block/block_reader.h"
+#include "tools/block/published_block.h"
+#include "tools/block/stable_copy.h"
+#include "tools/library_import/library_import.h"
+#include "tools/window/database_reading.h"
+#include "tools/window/main_window.h"
+#include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
+
+namespace {
+
+using namespace tallix;
+using bench::Now;
+
+constexpr int kRounds = 7;
+constexpr DWORD kIdleMs = 5000;
+
+template <typename Work>
+double BestSeconds(Work&& work) {
+  return bench::BestSeconds(kRounds, work);
+}
+
+// The process's committed private memory, walked region by region (Wine's
+// process counters do not report it).
+SIZE_T PrivateBytes() {
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION info{};
+  for (const char* p = nullptr; ::VirtualQuery(p, &info, sizeof info) == sizeof info;
+       p = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+  }
+  return total;
+}
+
+void DrainMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// Opens the window on the file and paints all of it; the seconds it took.
+double OpenAndPaint(CMainWindow& window) {
+  const double start = Now();
+  HWND hWnd = window.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return Now() - start;
+}
+
+WindowOptions OptionsFor(const CSharedString& database) {
+  WindowOptions options;
+  options.strDatabasePath = database;
+  return options;
+}
+
+double ThreadCpuSeconds() {
+  FILETIME creation, exit, kernel, user;
+  ::GetThreadTimes(::GetCurrentThread(), &creation, &exit, &kernel, &user);
+  auto seconds = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
+// The child's part: the memory that the store or the window takes, in KiB,
+// as the exit code.
+int MeasureMemory(const std::wstring& what, const CSharedString& database) {
+  const SIZE_T before = PrivateBytes();
+  if (what == L"store") {
+    auto pDb = std::make_unique<CPlayDatabase>();
+    LoadDatabaseFile(*pDb, database);
+    return static_cast<int>((PrivateBytes() - before) / 1024);
+  }
+  CMainWindow window(OptionsFor(database));
+  OpenAndPaint(window);
+  if (what == L"filtered") {
+    HWND hWnd = ::FindWindowW(kMainWindowClass, nullptr);
+    ::SetWindowTextW(::GetDlgItem(hWnd, IDC_FILTER), L"m");
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  DrainMessages();
+  return static_cast<int>((PrivateBytes() - before) / 1024);
+}
+
+DWORD ChildMemory(const wchar_t* pszWhat, const CSharedString& database) {
+  wchar_t szSelf[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(szSelf) + L"\" --memory " + pszWhat + L" \"" +
+                         std::wstring(AsWide(database)) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return 0;
+  }
+  UniqueHandle hProcess(process.hProcess);
+  UniqueHandle hThread(process.hThread);
+  DWORD code = 0;
+  if (::WaitForSingleObject(hProcess.get(), 120000) == WAIT_OBJECT_0) ::GetExitCodeProcess(hProcess.get(), &code);
+  return code;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  CMainWindow::RegisterClass(::GetModuleHandleW(nullptr));
+  if (argc == 4 && std::wcscmp(argv[1], L"--memory") == 0) return MeasureMemory(argv[2], FromWide(argv[3]));
+
+  const bench::HeavyUsersFile heavy(L"tallix_window_bench");
+  if (!heavy.IsWritten()) {
+    std::printf("could not write %ls\n", AsWide(heavy.Database()));
+    return 1;
+  }
+  const CSharedString& database = heavy.Database();
+  {
+    CMainWindow probe(OptionsFor(database));
+    if (!probe.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL)) {
+      std::printf("no window can be opened here (is there an X display?)\n");
+      return 1;
+    }
+  }
+  DrainMessages();
+
+  // The plug-in's own load, and the window's first full paint.
+  const double load = heavy.PluginLoadSeconds(kRounds);
+  const double paint = BestSeconds([&] {
+    CMainWindow window(OptionsFor(database));
+    const double seconds = OpenAndPaint(window);
+    return seconds;
+  });
+  DrainMessages();
+  // The window's model of the file: read whole, decoded by the plug-in's
+  // reader, the first screen of titles in the export's order.
+  const double model = BestSeconds([&] {
+    const double start = Now();
+    CCountsModel counts;
+    LoadDatabaseIntoModel(counts, database);
+    for (size_t i = 0; i < 40; ++i) counts.Row(i);
+    return Now() - start;
+  });
+  // The same window on no file: what the window system costs, whatever the file.
+  const CSharedString nothing = heavy.Path(L"none.dat");
+  const double empty = BestSeconds([&] {
+    CMainWindow window(OptionsFor(nothing));
+    const double seconds = OpenAndPaint(window);
+    return seconds;
+  });
+  DrainMessages();
+
+  // Keystrokes in the filter box over the 120 thousand titles, each applied
+  // and the list painted: a first letter scans every title, each further one
+  // the matches so far, a deleted one every title again.
+  double firstKey = 0, nextKeys = 0, deleteKey = 0, listPart = 0, modelKey = 0;
+  size_t matches = 0;
+  {
+    CMainWindow window(OptionsFor(database));
+    HWND hWnd = window.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+    HWND hFilter = ::GetDlgItem(hWnd, IDC_FILTER);
+    auto type = [&](const wchar_t* pszText) {
+      const double start = Now();
+      ::SetWindowTextW(hFilter, pszText);
+      // What the keystroke made invalid painted: the box, the list, the count.
+      ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      return Now() - start;
+    };
+    const wchar_t* const word[] = {L"m", L"mi", L"mid", L"midn", L"midni", L"midnig", L"midnigh", L"midnight"};
+    firstKey = BestSeconds([&] {
+      type(L"");
+      return type(word[0]);
+    });
+    nextKeys = BestSeconds([&] {
+      type(L"");
+      type(word[0]);
+      double worst = 0;
+      for (size_t i = 1; i < std::size(word); ++i) worst = std::max(worst, type(word[i]));
+      return worst;
+    });
+    deleteKey = BestSeconds([&] {
+      type(L"midnight");
+      return type(L"midnigh");
+    });
+    matches = static_cast<size_t>(::SendMessageW(::GetDlgItem(hWnd, IDC_VALUES), LVM_GETITEMCOUNT, 0, 0));
+    // The list control's own part of a keystroke: a new count of rows, painted.
+    HWND hList = ::GetDlgItem(hWnd, IDC_VALUES);
+    listPart = BestSeconds([&] {
+      ::SendMessageW(hList, LVM_SETITEMCOUNT, 120000, 0);
+      ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      const double start = Now();
+      ::SendMessageW(hList, LVM_SETITEMCOUNT, matches, 0);
+      ::InvalidateRect(hList, nullptr, TRUE);
+      ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      return Now() - start;
+    });
+    ::DestroyWindow(hWnd);
+  }
+  DrainMessages();
+
+  // The filter itself, in the window's model: a first letter over every title.
+  {
+    CCountsModel model;
+    LoadDatabaseIntoModel(model, database);
+    model.SetFilter(u"x");
+    modelKey = BestSeconds([&] {
+      model.SetFilter(u"");
+      const double start = Now();
+      model.SetFilter(u"m");
+      return Now() - start;
+    });
+  }
+
+  // The live view while a plug-in object lives: its mutex and its block, as
+  // the plug-in creates them, and the window idle for a few seconds.
+  double idleCpu = 0;
+  {
+    UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME));
+    UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                              TALLIX_SHARED_LIST_SIZE, TALLIX_SHARED_LIST_NAME));
+    CMainWindow window(OptionsFor(database));
+    HWND hWnd = window.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+    DrainMessages();
+    const double cpuStart = ThreadCpuSeconds();
+    const DWORD end = ::GetTickCount() + kIdleMs;
+    for (DWORD now = ::GetTickCount(); now < end; now = ::GetTickCount()) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+      DrainMessages();
+    }
+    idleCpu = ThreadCpuSeconds() - cpuStart;
+    ::DestroyWindow(hWnd);
+    DrainMessages();
+  }
+  // One look at the player, as the live view takes it a few times a second:
+  // is the plug-in there, a consistent copy of its block, its lists.
+  double look = 0;
+  {
+    UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME));
+    UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                              TALLIX_SHARED_LIST_SIZE, TALLIX_SHARED_LIST_NAME));
+    PublishedBlock block;
+    block.Open();
+    constexpr int kLooks = 10000;
+    look = BestSeconds([&] {
+      const double start = Now();
+      for (int i = 0; i < kLooks; ++i) {
+        if (!PluginObjectLives()) return 1e9;
+        const auto copy = StableCopy([&] { return block.Copy(); });
+        if (copy) ReadBlock(*copy);
+      }
+      return (Now() - start) / kLooks;
+    });
+  }
+
+  const DWORD storeKiB = ChildMemory(L"store", database);
+  const DWORD windowKiB = ChildMemory(L"window", database);
+  const DWORD filteredKiB = ChildMemory(L"filtered", database);
+
+  std::printf("plug-in load %.1f ms; window's first full paint %.1f ms: %.2f x load (at most 1.5); the same "
+              "window on no file %.1f ms, so the file adds %.1f ms: %.2f x load; of that, the window's model of the file "
+              "%.1f ms: %.2f x load\n",
+              load * 1e3, paint * 1e3, paint / load, empty * 1e3, (paint - empty) * 1e3, (paint - empty) / load,
+              model * 1e3, model / load);
+  std::printf("filter over 120000 titles: first key %.1f ms, each further key at most %.1f ms, a deleted key "
+              "%.1f ms (%zu titles match \"midnigh\"; at most 30 ms); of a key, the filter itself %.1f ms and the "
+              "list control's new count and paint %.1f ms\n",
+              firstKey * 1e3, nextKeys * 1e3, deleteKey * 1e3, matches, modelKey * 1e3, listPart * 1e3);
+  std::printf("memory: plug-in's store %lu KiB, window %lu KiB: %.2f x the store (at most 1.5); with the titles "
+              "filtered %lu KiB: %.2f x the store\n",
+              static_cast<unsigned long>(storeKiB), static_cast<unsigned long>(windowKiB),
+              storeKiB ? static_cast<double>(windowKiB) / storeKiB : 0.0, static_cast<unsigned long>(filteredKiB),
+              storeKiB ? static_cast<double>(filteredKiB) / storeKiB : 0.0);
+  std::printf("live view idle with a plug-in object living: %.1f ms of the window thread's processor time in "
+              "%.0f s; one look at the player %.1f us, %.4f %% of a processor at two looks a second\n",
+              idleCpu * 1e3, kIdleMs / 1e3, look * 1e6, look * 2 * 100);
+
+  return 0;
+}

@@ -1,0 +1,39 @@
+// A wait for a child's output ends as soon as the child can write no more:
+// a child that has gone without the awaited text fails the wait at once.
+#include "tests/tools/testing/child_process.h"
+
+#include <gtest/gtest.h>
+
+namespace tallix::test {
+namespace {
+
+std::wstring CommandInterpreter() {
+  wchar_t szFolder[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(szFolder, MAX_PATH);
+  EXPECT_GT(length, 0u);
+  return std::wstring(szFolder, length) + L"\\cmd.exe";
+}
+
+TEST(ChildProcess, AWaitForOutputEndsWithTheChild) {
+  struct Case {
+    const char* pszName;
+    const wchar_t* pszArgs;
+    OutputWait expected;
+  };
+  const Case cases[] = {
+      {"writes it", L"/c echo ready", OutputWait::kSeen},
+      {"writes something else and ends", L"/c echo other", OutputWait::kChildEnded},
+      {"ends without a word", L"/c exit 3", OutputWait::kChildEnded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(CommandInterpreter(), c.pszArgs));
+    // Far longer than any of these children live.
+    EXPECT_EQ(child.WaitForOutput("ready", 20000), c.expected);
+    EXPECT_FALSE(child.Wait(10000).bTimedOut);
+  }
+}
+
+}  // namespace
+}  // namespace tallix::test

@@ -1,0 +1,283 @@
+// The Tallix window's actions and its life beside the player: the export
+// through the Save As dialog against tallix-db's, the report and the web site
+// through the prefix's URL recorder, the live view of a plug-in object of the
+// real server code, saves while the window is open, a second start, and the
+// start from the player's own counts through the fake library.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stats/atomic_file_writer.h"
+#include "stats/database_file.h"
+#include "stats/database_path.h"
+#include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/library_import/fake_library_registration.h"
+#include "tests/tools/testing/child_process.h"
+#include "tests/tools/testing/plugin_host.h"
+#include "tests/tools/window/window_driver.h"
+#include "text/wide_text.h"
+#include "tools/window/library_reading_window.h"
+#include "tools/window/window_ids.h"
+
+namespace tallix::test {
+namespace {
+
+constexpr DWORD kLiveViewMs = 1000;  // a published play shows within a second
+
+std::vector<CComPtr<CFakeMedia>> SomePlays() {
+  return {Song(L"Paper Lanterns", L"The Glass Orchard", {L"Indie Folk"}),
+          Song(L"Paper Lanterns", L"The Glass Orchard", {L"Indie Folk"}),
+          Song(L"Commas, and more", L"Ann", {L"Folk, Rock"}),
+          Song(L"Say \"hello\"", L"Ben"),
+          Song(L"\u05E9\u05DC\u05D5\u05DD", L"\u05D3\u05E0\u05D4", {L"Synth \U0001F3B9"})};
+}
+
+WindowOptions OptionsFor(const std::wstring& file) {
+  WindowOptions options;
+  options.strDatabasePath = FromWide(file.c_str());
+  return options;
+}
+
+std::vector<std::wstring> ValuesOf(const std::vector<ShownRow>& rows) {
+  std::vector<std::wstring> values;
+  for (const ShownRow& row : rows) values.push_back(row.strValue);
+  return values;
+}
+
+// The text of a message box (its static control) and whether it is one.
+std::wstring MessageText(HWND hBox) {
+  std::wstring text;
+  for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    wchar_t szClass[32] = {};
+    ::GetClassNameW(hChild, szClass, 32);
+    if (::lstrcmpiW(szClass, L"Static") != 0) continue;
+    wchar_t szText[4096] = {};
+    ::GetWindowTextW(hChild, szText, 4096);
+    text += szText;
+  }
+  return text;
+}
+
+void Answer(HWND hBox, int nButton) {
+  ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nButton)));
+}
+
+// Types a file name into the Save As dialog and presses Save.
+bool SaveAs(const WindowUnderTest& window, const std::wstring& file) {
+  const HWND hDialog = window.WaitForDialog(L"Export Counts");
+  if (!hDialog) return false;
+  // Explorer-style dialogs name the box cmb13 (a combo box) or edt1.
+  HWND hName = ::GetDlgItem(hDialog, 0x47C);
+  if (!hName) hName = ::GetDlgItem(hDialog, 0x480);
+  if (!hName) return false;
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()), SMTO_ABORTIFHUNG, kWaitMs,
+                        &result);
+  Answer(hDialog, IDOK);
+  return WindowUnderTest::WaitFor([&] { return Exists(file); });
+}
+
+class TallixWindowActions : public testing::Test {
+ protected:
+  TempFolder m_folder{L"tallix_window_actions"};
+};
+
+TEST_F(TallixWindowActions, ExportWritesTheBytesOfTallixDbExport) {
+  const std::wstring file = m_folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin(SomePlays(), file));
+  WindowUnderTest window(OptionsFor(file));
+  ASSERT_NE(window.Window(), nullptr);
+  struct Case {
+    std::wstring name;
+    std::wstring options;
+  } const cases[] = {{L"window.csv", L"export --output "}, {L"window.json", L"export --json --output "}};
+  for (const Case& c : cases) {
+    window.Command(IDM_EXPORT);
+    const std::wstring exported = m_folder.Path(c.name);
+    ASSERT_TRUE(SaveAs(window, exported)) << c.options;
+    const std::wstring reference = m_folder.Path(L"tallix-db-" + c.name);
+    const ProcessResult result =
+        RunProcess(BuildPath(TALLIX_DB_EXE), c.options + Quoted(reference) + L" " + Quoted(file));
+    ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(exported).value_or("").size() > 0; }));
+    EXPECT_EQ(ReadBytes(exported), ReadBytes(reference)) << c.options;
+  }
+}
+
+TEST_F(TallixWindowActions, ReportAndWebSiteOpenThroughTheShell) {
+  const std::wstring file = m_folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin(SomePlays(), file));
+  const std::wstring record = m_folder.Path(L"url_record.txt");
+  ASSERT_TRUE(::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", record.c_str()));
+  WindowUnderTest window(OptionsFor(file));
+  ASSERT_NE(window.Window(), nullptr);
+
+  auto opened = [&](int nCommand) {
+    ::DeleteFileW(record.c_str());
+    window.Command(nCommand);
+    if (!WindowUnderTest::WaitFor([&] { return Exists(record); })) return std::wstring(L"(nothing opened)");
+    const std::string bytes = ReadBytes(record).value_or("");
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+  };
+  const std::wstring report = opened(IDM_REPORT);
+  EXPECT_NE(report.find(L"tallix-report.html"), std::wstring::npos) << std::string(report.begin(), report.end());
+  wchar_t szTemp[MAX_PATH + 1] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, szTemp);
+  const std::string page = ReadBytes(std::wstring(szTemp, length) + L"tallix-report.html").value_or("");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("Paper Lanterns (The Glass Orchard)"), std::string::npos);
+  EXPECT_NE(page.find("Say &quot;hello&quot; (Ben)"), std::string::npos);
+
+  const std::wstring site = opened(IDM_WEB_SITE);
+  EXPECT_NE(site.find(L"https://tallix.example.org/"), std::wstring::npos) << std::string(site.begin(), site.end());
+  ::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", nullptr);
+}
+
+TEST_F(TallixWindowActions, LiveViewFollowsThePlugInAndTheListsFollowItsSave) {
+  PluginHost host;
+  ASSERT_TRUE(host.IsRunning());
+  WindowUnderTest window;  // the user's own database file, which the plug-in saves
+  ASSERT_NE(window.Window(), nullptr);
+  EXPECT_EQ(window.Text(IDC_LIVE_HEADING), L"Live top ten of the player: Title");
+  EXPECT_EQ(window.Text(IDC_NOTICE).rfind(L"Nothing counted yet. The player is running", 0), 0u);
+
+  host.Play(Song(L"Alpha", L"Ann"));
+  const std::vector<ShownRow> once = {{L"1", L"Alpha (Ann)", L"1"}};
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.Rows(IDC_LIVE) == once; }, kLiveViewMs));
+  host.Play(Song(L"Alpha", L"Ann"));
+  host.Play(Song(L"Beta", L"Ben"));
+  const std::vector<ShownRow> thrice = {{L"1", L"Alpha (Ann)", L"2"}, {L"2", L"Beta (Ben)", L"1"}};
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.Rows(IDC_LIVE) == thrice; }, kLiveViewMs));
+  window.SelectTab(4);
+  EXPECT_EQ(window.Text(IDC_LIVE_HEADING), L"Live top ten of the player: Artist");
+  EXPECT_EQ(ValuesOf(window.Rows(IDC_LIVE)), (std::vector<std::wstring>{L"Ann", L"Ben"}));
+  EXPECT_TRUE(window.Rows().empty());  // nothing saved yet
+  window.SelectTab(0);
+
+  host.Release();  // saves, then signals its shutdown
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.Text(IDC_LIVE_HEADING) == L"The player is not running."; }));
+  EXPECT_TRUE(window.Rows(IDC_LIVE).empty());
+  const std::vector<ShownRow> saved = {{L"1", L"Alpha (Ann)", L"2"}, {L"2", L"Beta (Ben)", L"1"}};
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.Rows() == saved; }));
+  EXPECT_EQ(window.StatusPart(2), L"Complete");
+  EXPECT_EQ(window.Text(IDC_NOTICE), L"");
+  DeleteDatabaseFile();
+}
+
+// Counts the attempts of a save to put its file in place.
+class CountingWriter : public CAtomicFileWriter {
+ public:
+  int m_nAttempts = 0;
+
+ protected:
+  bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    ++m_nAttempts;
+    return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+  }
+};
+
+TEST_F(TallixWindowActions, ASaveWhileTheWindowIsOpenSucceedsAtItsFirstAttempt) {
+  const std::wstring file = m_folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin(SomePlays(), file));
+  CPlayDatabase db;
+  ASSERT_TRUE(LoadDatabaseFile(db, FromWide(file.c_str())));
+  WindowUnderTest window(OptionsFor(file));
+  ASSERT_NE(window.Window(), nullptr);
+  for (int round = 0; round < 20; ++round) {
+    // The window has read the file (it holds nothing open afterwards) and
+    // keeps looking at the player meanwhile.
+    window.Command(IDM_REFRESH);
+    window.Sync();
+    ::Sleep(20);
+    CountingWriter writer;
+    db.m_bDirty = true;
+    EXPECT_TRUE(SaveDatabaseFile(db, FromWide(file.c_str()), writer)) << round;
+    EXPECT_EQ(writer.m_nAttempts, 1) << round;
+  }
+  window.Sync();
+  EXPECT_EQ(window.StatusPart(2), L"Complete");
+}
+
+TEST_F(TallixWindowActions, ASecondStartBringsTheFirstWindowForwardAndEnds) {
+  const std::wstring file = m_folder.Path(L"TallixDB.dat");
+  WindowUnderTest window(OptionsFor(file));
+  ASSERT_NE(window.Window(), nullptr);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(window.Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ::IsIconic(window.Window()) != FALSE; }));
+
+  const ProcessResult second = RunProcess(BuildPath(TALLIX_WINDOW_EXE), L"");
+  EXPECT_FALSE(second.bTimedOut);
+  EXPECT_EQ(second.dwExitCode, 0u);
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsIconic(window.Window()); }));
+  EXPECT_EQ(TallixWindows(), std::vector<HWND>{window.Window()});
+}
+
+class StartFromThePlayersCounts : public TallixWindowActions {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_registration.IsRegistered()); }
+
+  // Starts the action and gives its message box, or null.
+  HWND StartImport(const WindowUnderTest& window, const wchar_t* pszCaption = kLibraryReadingTitle) const {
+    window.Command(IDM_IMPORT_LIBRARY);
+    return window.WaitForDialog(pszCaption);
+  }
+
+  const std::wstring m_database = m_folder.Path(L"TallixDB.dat");
+  FakeLibraryRegistration m_registration{BuildPath(TALLIX_FAKE_LIBRARY_DLL)};
+};
+
+TEST_F(StartFromThePlayersCounts, SaysWhatItWouldAddAndWritesWhatTallixDbWrites) {
+  WindowUnderTest window(OptionsFor(m_database));
+  ASSERT_NE(window.Window(), nullptr);
+  EXPECT_NE(window.Text(IDC_NOTICE).find(L"Start from the Player's Counts"), std::wstring::npos);
+
+  // No: nothing is written.
+  HWND hBox = StartImport(window);
+  ASSERT_NE(hBox, nullptr);
+  const std::wstring question = MessageText(hBox);
+  EXPECT_NE(question.find(L"Tallix would start with "), std::wstring::npos) << question.size();
+  Answer(hBox, IDNO);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  window.Sync();
+  EXPECT_FALSE(Exists(m_database));
+
+  // Yes: the file holds the player's counts, as tallix-db import-library writes them.
+  hBox = StartImport(window);
+  ASSERT_NE(hBox, nullptr);
+  EXPECT_EQ(MessageText(hBox), question);
+  Answer(hBox, IDYES);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return window.StatusPart(2) == L"Complete"; }));
+  EXPECT_FALSE(window.Rows().empty());
+  const std::wstring reference = m_folder.Path(L"reference.dat");
+  const ProcessResult result = RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library " + Quoted(reference));
+  ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
+  EXPECT_EQ(ReadBytes(m_database), ReadBytes(reference));
+
+  // Now the file holds counts: the action refuses.
+  hBox = StartImport(window, L"Tallix");
+  ASSERT_NE(hBox, nullptr);
+  EXPECT_NE(MessageText(hBox).find(L"already holds counts"), std::wstring::npos);
+  Answer(hBox, IDOK);
+}
+
+TEST_F(StartFromThePlayersCounts, IsRefusedWhileAPlugInObjectLives) {
+  PluginHost host;
+  ASSERT_TRUE(host.IsRunning());
+  WindowUnderTest window(OptionsFor(m_database));
+  ASSERT_NE(window.Window(), nullptr);
+  HWND hBox = StartImport(window, L"Tallix");
+  ASSERT_NE(hBox, nullptr);
+  EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
+  Answer(hBox, IDOK);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  EXPECT_FALSE(Exists(m_database));
+  host.Release();
+  DeleteDatabaseFile();
+}
+
+}  // namespace
+}  // namespace tallix::test

@@ -1,0 +1,207 @@
+#include "tests/tools/window/window_driver.h"
+
+#include <commctrl.h>
+
+#include "tools/window/window_ids.h"
+
+namespace tallix::test {
+
+namespace {
+
+LRESULT Send(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutW(hWnd, nMessage, wParam, lParam, SMTO_ABORTIFHUNG, kWaitMs, &result)) return -1;
+  return static_cast<LRESULT>(result);
+}
+
+struct ThreadWindowSearch {
+  const wchar_t* pszClass;
+  const wchar_t* pszCaption;
+  HWND hFound;
+};
+
+BOOL CALLBACK FindThreadWindow(HWND hWnd, LPARAM lParam) {
+  auto* pSearch = reinterpret_cast<ThreadWindowSearch*>(lParam);
+  wchar_t szClass[64] = {};
+  ::GetClassNameW(hWnd, szClass, 64);
+  if (::lstrcmpW(szClass, pSearch->pszClass) != 0 || !::IsWindowVisible(hWnd)) return TRUE;
+  if (pSearch->pszCaption) {
+    wchar_t szCaption[256] = {};
+    ::GetWindowTextW(hWnd, szCaption, 256);
+    if (::lstrcmpW(szCaption, pSearch->pszCaption) != 0) return TRUE;
+  }
+  pSearch->hFound = hWnd;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectTallixWindow(HWND hWnd, LPARAM lParam) {
+  wchar_t szClass[64] = {};
+  ::GetClassNameW(hWnd, szClass, 64);
+  if (::lstrcmpW(szClass, kMainWindowClass) == 0) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+  return TRUE;
+}
+
+}  // namespace
+
+WindowUnderTest::WindowUnderTest(WindowOptions options) {
+  m_thread = std::thread([this, options = std::move(options)]() mutable {
+    m_threadIdReady = ::GetCurrentThreadId();
+    RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
+  });
+  WaitFor([&] { return m_threadIdReady.load() != 0; });
+  m_dwThreadId = m_threadIdReady.load();
+  WaitFor([&] {
+    ThreadWindowSearch search{kMainWindowClass, nullptr, nullptr};
+    ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
+    m_hWnd = search.hFound;
+    return m_hWnd != nullptr;
+  });
+  if (m_hWnd) Sync();
+}
+
+WindowUnderTest::~WindowUnderTest() {
+  // Closes whatever the thread shows, then the window; the thread ends with it.
+  for (int attempt = 0; attempt < 50 && m_thread.joinable(); ++attempt) {
+    ThreadWindowSearch search{L"#32770", nullptr, nullptr};
+    ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.hFound) {
+      ::PostMessageW(search.hFound, WM_COMMAND, IDCANCEL, 0);
+      ::Sleep(100);
+      continue;
+    }
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    break;
+  }
+  if (m_thread.joinable()) m_thread.join();
+}
+
+bool WindowUnderTest::Sync() const { return Send(m_hWnd, WM_NULL, 0, 0) != -1; }
+
+std::vector<std::wstring> WindowUnderTest::TabTitles() const {
+  std::vector<std::wstring> titles;
+  HWND hTabs = Control(IDC_TABS);
+  const LRESULT count = Send(hTabs, TCM_GETITEMCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t szText[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = szText;
+    item.cchTextMax = 128;
+    Send(hTabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    titles.emplace_back(szText);
+  }
+  return titles;
+}
+
+int WindowUnderTest::SelectedTab() const { return static_cast<int>(Send(Control(IDC_TABS), TCM_GETCURSEL, 0, 0)); }
+
+void WindowUnderTest::SelectTab(int index) const {
+  HWND hTabs = Control(IDC_TABS);
+  Send(hTabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  NMHDR header{hTabs, IDC_TABS, TCN_SELCHANGE};
+  Send(m_hWnd, WM_NOTIFY, IDC_TABS, reinterpret_cast<LPARAM>(&header));
+}
+
+std::vector<ShownRow> WindowUnderTest::Rows(int nListId) const {
+  std::vector<ShownRow> rows;
+  HWND hList = Control(nListId);
+  const LRESULT count = Send(hList, LVM_GETITEMCOUNT, 0, 0);
+  auto cell = [&](LRESULT row, int column) {
+    std::wstring text(1024, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const LRESULT length = Send(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+  };
+  for (LRESULT i = 0; i < count; ++i) rows.push_back({cell(i, 0), cell(i, 1), cell(i, 2)});
+  return rows;
+}
+
+std::wstring WindowUnderTest::Text(int nId) const {
+  HWND hControl = Control(nId);
+  const LRESULT length = Send(hControl, WM_GETTEXTLENGTH, 0, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied = Send(hControl, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return text;
+}
+
+std::wstring WindowUnderTest::StatusPart(int index) const {
+  HWND hStatus = Control(IDC_STATUS);
+  const LRESULT length = Send(hStatus, SB_GETTEXTLENGTHW, static_cast<WPARAM>(index), 0);
+  if (length == -1) return L"(no answer)";
+  std::wstring text(static_cast<size_t>(LOWORD(length)) + 1, L'\0');
+  Send(hStatus, SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(LOWORD(length));
+  return text;
+}
+
+bool WindowUnderTest::Type(const std::wstring& text) const {
+  HWND hFilter = Control(IDC_FILTER);
+  const std::wstring expected = Text(IDC_FILTER) + text;
+  for (wchar_t unit : text) ::PostMessageW(hFilter, WM_CHAR, unit, 1);
+  // Sent messages overtake posted ones: the last key has been handled (and
+  // the filter applied with it) once the box holds the whole text.
+  return WaitFor([&] { return Text(IDC_FILTER) == expected; });
+}
+
+void WindowUnderTest::ClearFilter() const {
+  Send(Control(IDC_FILTER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+}
+
+void WindowUnderTest::Command(int nCommand) const { ::PostMessageW(m_hWnd, WM_COMMAND, nCommand, 0); }
+
+HWND WindowUnderTest::FocusedControl() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(m_dwThreadId, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool WindowUnderTest::PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const {
+  // The accelerators read the key state of the window's thread.
+  if (bControl) {
+    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, TRUE);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+  }
+  HWND hTarget = FocusedControl();
+  if (!hTarget) hTarget = m_hWnd;
+  ::PostMessageW(hTarget, WM_KEYDOWN, nVirtualKey, 1);
+  ::PostMessageW(hTarget, WM_KEYUP, nVirtualKey, 0xC0000001);
+  // Ctrl stays down until the key has done its work.
+  const bool bDone = WaitFor(done);
+  if (bControl) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, FALSE);
+  }
+  return bDone;
+}
+
+HWND WindowUnderTest::WaitForDialog(const std::wstring& caption) const {
+  HWND hFound = nullptr;
+  WaitFor([&] {
+    ThreadWindowSearch search{L"#32770", caption.c_str(), nullptr};
+    ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
+    hFound = search.hFound;
+    return hFound != nullptr;
+  });
+  return hFound;
+}
+
+std::vector<HWND> TallixWindows() {
+  std::vector<HWND> windows;
+  ::EnumWindows(CollectTallixWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+}  // namespace tallix::test

@@ -1,0 +1,81 @@
+// The Tallix window run in the test's own process, on a thread of its own,
+// and driven as a user would: its controls are found by id, read with their
+// own messages (sent with a timeout, so that a hung window fails the test)
+// and given input by posted messages.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/window/main_window.h"
+#include "tools/window/window_ids.h"
+
+namespace tallix::test {
+
+inline constexpr DWORD kWaitMs = 10000;
+
+struct ShownRow {
+  std::wstring strRank, strValue, strPlays;
+  bool operator==(const ShownRow&) const = default;
+};
+
+class WindowUnderTest {
+ public:
+  explicit WindowUnderTest(WindowOptions options = {});
+  ~WindowUnderTest();  // closes the window and waits for its thread
+  WindowUnderTest(const WindowUnderTest&) = delete;
+  WindowUnderTest& operator=(const WindowUnderTest&) = delete;
+
+  HWND Window() const { return m_hWnd; }
+  DWORD ThreadId() const { return m_dwThreadId; }
+  HWND Control(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
+  // True once the window's thread has handled everything posted before.
+  bool Sync() const;
+
+  std::vector<std::wstring> TabTitles() const;
+  int SelectedTab() const;
+  void SelectTab(int index) const;  // as a click on the tab does
+  std::vector<ShownRow> Rows(int nListId = IDC_VALUES) const;
+  std::wstring Text(int nId) const;
+  std::wstring StatusPart(int index) const;
+  // Types each character into the filter box, as the keyboard does; true
+  // once the box holds them all.
+  bool Type(const std::wstring& text) const;
+  void ClearFilter() const;
+  void Command(int nCommand) const;
+  // The control that has the keyboard focus in the window's thread.
+  HWND FocusedControl() const;
+  // A key press of the window's thread (an accelerator, say), posted; true
+  // once `done()` holds.
+  bool PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const;
+
+  // Waits until `condition()` holds, checking on the test's thread.
+  template <typename Condition>
+  static bool WaitFor(Condition&& condition, DWORD dwTimeoutMs = kWaitMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + dwTimeoutMs;
+    for (;;) {
+      if (condition()) return true;
+      if (::GetTickCount64() >= deadline) return false;
+      ::Sleep(20);
+    }
+  }
+
+  // The visible dialog of the window's thread with this caption, or null.
+  HWND WaitForDialog(const std::wstring& caption) const;
+
+ private:
+  std::thread m_thread;
+  std::atomic<DWORD> m_threadIdReady{0};
+  DWORD m_dwThreadId = 0;
+  HWND m_hWnd = nullptr;
+};
+
+// Every top-level window of the Tallix window's class, in any process.
+std::vector<HWND> TallixWindows();
+
+}  // namespace tallix::test
