@@ -1,8 +1,9 @@
 ; The Windows installer: one 32-bit setup program for both players.
 ;
-; It puts the 32-bit plug-in, the tools and the README into the 32-bit program
-; folder ($PROGRAMFILES32\Tallix) and, on 64-bit Windows only, the 64-bit
-; plug-in into $PROGRAMFILES64\Tallix. Each DLL registers itself with the
+; It puts the 32-bit plug-in, the Tallix window, the tools and the README into
+; the 32-bit program folder ($PROGRAMFILES32\Tallix), with a Start-menu entry
+; for the window, and, on 64-bit Windows only, the 64-bit plug-in into
+; $PROGRAMFILES64\Tallix. Each DLL registers itself with the
 ; regsvr32 of its own bitness, so that its own registration writes the keys of
 ; its registry view and tells a running player. A failed step undoes what the
 ; setup did before it; an earlier installation comes back as it was.
@@ -10,6 +11,8 @@
 ; Built by installer/build-installer, which passes:
 ;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
 ;   README, LICENSE       the README and the licence as Windows text
+;   ICON                  the product icon, for the setup, the uninstaller
+;                         and the Start-menu entry's program
 ;   OUTDIR                where tallix-setup-<version>.exe goes
 ;   VERSION (optional)    a.b.c.d instead of the version of module/version.h
 ;   SIGN_FILE (optional)  a command that signs the file named after it in place:
@@ -47,6 +50,9 @@ RequestExecutionLevel admin
 !define PUBLISHER "Tallix"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tallix"
 !define UNINSTALLER "uninstall.exe"
+!define WINDOW "Tallix.exe"
+; In every user's Start menu: the plug-in is installed for every user.
+!define SHORTCUT "$SMPROGRAMS\Tallix.lnk"
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
 !define EXIT_PLUGIN_LIVE 3
@@ -62,6 +68,8 @@ ShowInstDetails show
 ShowUninstDetails show
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT licence:"
@@ -69,6 +77,12 @@ ShowUninstDetails show
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. $_CLICK"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_INSTFILES
+; The setup runs elevated; the window opens as the user at the desktop, through
+; the shell, or is not offered.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Open Tallix"
+!define MUI_FINISHPAGE_RUN_FUNCTION OpenWindowThroughShell
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW OfferWindowWithShell
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_COMPONENTSPAGE_NODESC
@@ -93,6 +107,7 @@ Var Registered32   ; 1 once this setup has registered the 32-bit DLL
 Var Registered64
 Var Earlier32      ; 1 when an earlier installation's 32-bit folder was kept aside
 Var Earlier64
+Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
 
 ; Leaves regsvr32's exit code in $R0, or "" when it did not start. The 64-bit
 ; one is System32's, reached with the file-system redirection of this 32-bit
@@ -174,7 +189,7 @@ FunctionEnd
     ${IfNot} ${Errors}
       ${ExitDo}
     ${EndIf}
-    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$OUTDIR\${NAME} cannot be replaced: a program is using it.$\r$\n$\r$\nClose the player and tallix-top, then click Retry. Cancel undoes $(^Name)." /SD IDCANCEL IDRETRY`
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$OUTDIR\${NAME} cannot be replaced: a program is using it.$\r$\n$\r$\nClose the player, the Tallix window and tallix-top, then click Retry. Cancel undoes $(^Name)." /SD IDCANCEL IDRETRY`
       Push ${EXIT_FILE}
       Call FailAndUndo
     ${EndIf}
@@ -200,6 +215,7 @@ FunctionEnd
 
 !macro RemovePutFiles32
   Delete "$INSTDIR\TallixServer.dll"
+  Delete "$INSTDIR\${WINDOW}"
   Delete "$INSTDIR\tallix-top.exe"
   Delete "$INSTDIR\tallix-db.exe"
   Delete "$INSTDIR\README.txt"
@@ -232,6 +248,10 @@ Function FailAndUndo
     CopyFiles /SILENT "$PLUGINSDIR\earlier32\*.*" "$INSTDIR"
     !insertmacro Regsvr32 32 "" "$INSTDIR\TallixServer.dll"
   ${EndIf}
+  ${If} $EarlierShortcut != 1
+    SetShellVarContext all
+    Delete "${SHORTCUT}"
+  ${EndIf}
   SetOutPath "$TEMP"
   RMDir "$INSTDIR"
   SetErrorLevel $R9
@@ -259,9 +279,15 @@ Section "Tallix" SecMain
   ${If} $Dir64 != ""
     !insertmacro KeepEarlier "$Dir64" "$PLUGINSDIR\earlier64" $Earlier64
   ${EndIf}
+  SetShellVarContext all
+  StrCpy $EarlierShortcut ""
+  ${If} ${FileExists} "${SHORTCUT}"
+    StrCpy $EarlierShortcut 1
+  ${EndIf}
 
   SetOutPath "$INSTDIR"
   !insertmacro PutFile "${SHIPPED32}/TallixServer.dll" "TallixServer.dll"
+  !insertmacro PutFile "${SHIPPED32}/${WINDOW}" "${WINDOW}"
   !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
   !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
   !insertmacro PutFile "${README}" "README.txt"
@@ -285,6 +311,16 @@ Section "Tallix" SecMain
     Call FailAndUndo
   ${EndIf}
 
+  SetShellVarContext all
+  ClearErrors
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\${WINDOW}" "" "$INSTDIR\${WINDOW}" 0 SW_SHOWNORMAL "" \
+    "See your play counts"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "The Start-menu entry ${SHORTCUT} could not be written." /SD IDOK
+    Push ${EXIT_FILE}
+    Call FailAndUndo
+  ${EndIf}
+
   ; One entry, in the 64-bit view on 64-bit Windows: an upgrade rewrites it.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   ${If} $Dir64 != ""
@@ -295,7 +331,7 @@ Section "Tallix" SecMain
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEB_ADDRESS}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${UNINSTALLER},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${WINDOW},0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
@@ -303,6 +339,23 @@ Section "Tallix" SecMain
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
+
+; The finish page's offer to open the window. Started from this elevated
+; process, the window would run with the administrator's rights; the shell
+; that owns the desktop starts it as the user who is logged on, so the offer
+; stands only while there is such a shell.
+Function OfferWindowWithShell
+  System::Call 'user32::GetShellWindow() p .r0'
+  ${If} $0 P= 0
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+  ${EndIf}
+FunctionEnd
+
+Function OpenWindowThroughShell
+  ; explorer.exe hands a program to open to the shell that is running.
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${WINDOW}"'
+FunctionEnd
 
 ; ---- Uninstalling -----------------------------------------------------------
 
@@ -358,6 +411,7 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
     RMDir "$Dir64"
   ${EndIf}
   !insertmacro DeleteChecked "$INSTDIR\TallixServer.dll"
+  !insertmacro DeleteChecked "$INSTDIR\${WINDOW}"
   !insertmacro DeleteChecked "$INSTDIR\tallix-top.exe"
   !insertmacro DeleteChecked "$INSTDIR\tallix-db.exe"
   !insertmacro DeleteChecked "$INSTDIR\README.txt"
@@ -373,6 +427,8 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ${If} $EXEPATH != "$INSTDIR\${UNINSTALLER}"
     Delete "$INSTDIR\${UNINSTALLER}"
   ${EndIf}
+  SetShellVarContext all
+  Delete "${SHORTCUT}"
   SetOutPath "$TEMP"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

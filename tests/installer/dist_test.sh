@@ -23,6 +23,7 @@ version=$(sed -n 's/^#define TALLIX_VERSION_\(MAJOR\|MINOR\|PATCH\|BUILD\) \([0-
 setup=tallix-setup-$version.exe
 zip_name=tallix-$version-portable.zip
 zip_contents="x86/TallixServer.dll
+x86/Tallix.exe
 x86/tallix-top.exe
 x86/tallix-db.exe
 x64/TallixServer.dll
@@ -54,7 +55,8 @@ unsigned=$work/unsigned
 env -u SIGN_CERT -u SIGN_KEY "$source_dir/installer/build-dist" "$shipped32" "$shipped64" "$unsigned" >/dev/null ||
   fail "build-dist failed"
 check_release "$unsigned"
-for pair in x86/TallixServer.dll:"$shipped32/TallixServer.dll" x86/tallix-top.exe:"$shipped32/tallix-top.exe" \
+for pair in x86/TallixServer.dll:"$shipped32/TallixServer.dll" x86/Tallix.exe:"$shipped32/Tallix.exe" \
+            x86/tallix-top.exe:"$shipped32/tallix-top.exe" \
             x86/tallix-db.exe:"$shipped32/tallix-db.exe" x64/TallixServer.dll:"$shipped64/TallixServer.dll"; do
   cmp -s "$unsigned.unzipped/${pair%%:*}" "${pair#*:}" || fail "the zip's ${pair%%:*} is not ${pair#*:}"
 done
@@ -122,7 +124,7 @@ dir64="$WINEPREFIX/drive_c/Program Files/Tallix"
 timeout 120 wine "$signed/$setup" /S
 status=$?
 expect_eq "the signed setup's exit code" "$status" 0
-for installed in "$dir32/TallixServer.dll" "$dir32/tallix-top.exe" "$dir32/tallix-db.exe" "$dir32/uninstall.exe" \
+for installed in "$dir32/TallixServer.dll" "$dir32/Tallix.exe" "$dir32/tallix-top.exe" "$dir32/tallix-db.exe" "$dir32/uninstall.exe" \
                  "$dir64/TallixServer.dll"; do
   if [ ! -f "$installed" ]; then
     fail "not installed: $installed"

@@ -7,8 +7,9 @@
 # plug-in lives, a setup while a DLL is in use, an uninstall, an upgrade over
 # an earlier build, and an uninstall with /PURGE.
 # Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
+#        shortcut_target.exe
 set -uo pipefail
-arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6
+arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6 shortcut_tool=$7
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
@@ -74,7 +75,9 @@ stage_payload() {
     mkdir -p "$dir/$bits"
     cp "$from/TallixServer.dll" "$dir/$bits/"
     [ $bits = 64 ] && continue
-    cp "$from/tallix-top.exe" "$from/tallix-db.exe" "$dir/$bits/"
+    cp "$from/Tallix.exe" "$from/tallix-top.exe" "$from/tallix-db.exe" "$dir/$bits/"
+    mkdir -p "$dir/$bits/icon"
+    cp "$from/icon/tallix.ico" "$dir/$bits/icon/"
   done
 }
 
@@ -88,7 +91,7 @@ build_installers() {
   # An earlier release, told apart by its version and by its files' bytes.
   stage_payload "$work/earlier/payload"
   local file
-  for file in "$work"/earlier/payload/*/*; do printf 'earlier build' >>"$file"; done
+  for file in "$work"/earlier/payload/*/*.dll "$work"/earlier/payload/*/*.exe; do printf 'earlier build' >>"$file"; done
   "$source_dir/installer/build-installer" "$work/earlier/payload/32" "$work/earlier/payload/64" "$work/earlier" \
     "$earlier_version" >/dev/null || return 1
   earlier_setup=$work/earlier/tallix-setup-$earlier_version.exe
@@ -114,6 +117,8 @@ make_prefix() {
     fail "the fresh prefix could not be made"
   appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
   database=$appdata/Tallix/TallixDB.dat
+  # Every user's Start menu, as the shell names it.
+  shortcut="$(winepath -u "$(wine cmd /c echo '%ProgramData%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Tallix.lnk"
 }
 
 # run_setup PROGRAM ARGS...: its exit code in $status.
@@ -156,7 +161,7 @@ check_uninstall_entry() {
 DisplayName|Tallix
 DisplayVersion|$expected_version
 Publisher|Tallix
-DisplayIcon|$win_dir32\\uninstall.exe,0
+DisplayIcon|$win_dir32\\Tallix.exe,0
 InstallLocation|$win_dir32
 UninstallString|"$win_dir32\\uninstall.exe"
 QuietUninstallString|"$win_dir32\\uninstall.exe" /S
@@ -177,7 +182,7 @@ EOF
 # The installed files are the shipping ones, in the folders of their bitness.
 check_files() {
   local file
-  for file in TallixServer.dll tallix-top.exe tallix-db.exe; do
+  for file in TallixServer.dll Tallix.exe tallix-top.exe tallix-db.exe; do
     cmp -s "$shipped32/$file" "$dir32/$file" || fail "$dir32/$file is not the shipped 32-bit $file"
   done
   [ -s "$dir32/README.txt" ] && [ -f "$dir32/uninstall.exe" ] || fail "README.txt or uninstall.exe missing in $dir32"
@@ -187,16 +192,28 @@ check_files() {
   fi
 }
 
+# The Start-menu entry "Tallix" starts the installed window, as the shell reads it.
+check_shortcut() {
+  [ -f "$shortcut" ] || { fail "no Start-menu entry $shortcut"; return; }
+  local fields
+  fields=$(wine "$shortcut_tool" "$(winepath -w "$shortcut")" | tr -d '\r')
+  expect_eq "the Start-menu entry's target" "$(sed -n 's/^target=//p' <<<"$fields")" "$win_dir32\\Tallix.exe"
+  expect_eq "the Start-menu entry's arguments" "$(sed -n 's/^arguments=//p' <<<"$fields")" ""
+  expect_eq "the Start-menu entry's icon" "$(sed -n 's/^icon=//p' <<<"$fields")" "$win_dir32\\Tallix.exe,0"
+}
+
 check_installed() {
   check_files
   check_registration
   check_uninstall_entry "$1"
+  check_shortcut
 }
 
 # Nothing of Tallix in the program folders or the registry.
 check_nothing_installed() {
   local what=$1 view
   [ ! -e "$dir32" ] || fail "$what: $dir32 is left: $(ls "$dir32")"
+  [ ! -e "$shortcut" ] || fail "$what: the Start-menu entry $shortcut is left"
   [ -z "$dir64" ] || [ ! -e "$dir64" ] || fail "$what: $dir64 is left: $(ls "$dir64")"
   for view in "${views[@]}"; do
     ! key_exists "$view" "$class_key" || fail "$what: view $view keeps $class_key"
