@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/block/stable_copy.h"
+
 namespace tallix {
 
 PublishedBlock::OpenResult PublishedBlock::Open() {
@@ -25,6 +27,14 @@ SharedListSnapshot PublishedBlock::Copy() const {
   SharedListSnapshot copy;
   std::memcpy(&copy, m_view.get(), sizeof copy);
   return copy;
+}
+
+SharedListSnapshot PublishedBlock::SettledCopy() const {
+  for (int nRound = 0; nRound < 5; ++nRound) {
+    if (const auto copy = StableCopy([this] { return Copy(); })) return *copy;
+    ::Sleep(2);
+  }
+  return Copy();
 }
 
 }  // namespace tallix

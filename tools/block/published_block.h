@@ -22,6 +22,10 @@ class PublishedBlock {
   // A private copy of the whole block, taken in one go so that the reader
   // sees one moment of it. Only while open.
   SharedListSnapshot Copy() const;
+  // A copy that two reads in a row agree on: the plug-in rewrites the block
+  // without a lock, so a single copy may catch it half-written. Should the
+  // block keep changing for some milliseconds, the last copy.
+  SharedListSnapshot SettledCopy() const;
 
  private:
   UniqueHandle m_mapping;

@@ -32,7 +32,7 @@ class Top {
 
   int Run() {
     if (!OpenBlock()) return kExitNoBlock;
-    return m_options.bWatch ? Watch() : Show(m_block.Copy());
+    return m_options.bWatch ? Watch() : Show(m_block.SettledCopy());
   }
 
  private:
@@ -85,7 +85,7 @@ class Top {
   int Watch() {
     OpenEvents();
     bool bSeenAlive = PluginAlive();
-    SharedListSnapshot last = m_block.Copy();
+    SharedListSnapshot last = m_block.SettledCopy();
     Show(last);
     for (;;) {
       HANDLE handles[2];
@@ -102,7 +102,7 @@ class Top {
         ::Sleep(dwTimeout);
       }
       if (dwWait == WAIT_FAILED) return kExitNoBlock;
-      const SharedListSnapshot copy = m_block.Copy();
+      const SharedListSnapshot copy = m_block.SettledCopy();
       const bool bAlive = PluginAlive();
       if (dwWait == WAIT_OBJECT_0 + nShutdown || (bSeenAlive && !bAlive)) {
         // The block keeps the plug-in's last snapshot: show it, then stop.
