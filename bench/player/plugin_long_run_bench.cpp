@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "player/tallix_server.h"
-#include "stats/database_path.h"
 #include "player_standin/fake_player.h"
+#include "stats/database_path.h"
 #include "tests/player/process_handle_count.h"
 #include "text/wide_text.h"
 

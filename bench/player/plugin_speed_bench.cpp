@@ -16,11 +16,11 @@
 #include "com/com_bstr.h"
 #include "com/com_variant.h"
 #include "player/tallix_server.h"
+#include "player_standin/fake_player.h"
 #include "snapshot/shared_list.h"
 #include "snapshot/snapshot_writer.h"
 #include "stats/database_file.h"
 #include "stats/database_path.h"
-#include "player_standin/fake_player.h"
 #include "text/wide_text.h"
 #include "win32/unique_handle.h"
 

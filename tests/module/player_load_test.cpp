@@ -11,9 +11,9 @@
 #include "com/com_ptr.h"
 #include "player/tallix_server_clsid.h"
 #include "player/wmp_plugin_ui.h"
+#include "player_standin/fake_player.h"
 #include "snapshot/tallix_list.h"
 #include "stats/database_path.h"
-#include "player_standin/fake_player.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

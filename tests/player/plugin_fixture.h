@@ -10,9 +10,9 @@
 
 #include "com/com_ptr.h"
 #include "player/tallix_server.h"
+#include "player_standin/fake_player.h"
 #include "snapshot/shared_list.h"
 #include "snapshot/tallix_list.h"
-#include "player_standin/fake_player.h"
 
 namespace tallix::test {
 

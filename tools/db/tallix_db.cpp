@@ -15,16 +15,16 @@
 #include "text/wide_text.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
-#include "tools/formats/counts_csv.h"
 #include "tools/db/database_check.h"
 #include "tools/db/database_export.h"
 #include "tools/db/db_options.h"
-#include "tools/db/report_source.h"
-#include "tools/formats/number_text.h"
 #include "tools/db/library_import_text.h"
+#include "tools/db/report_source.h"
 #include "tools/db/whole_file.h"
-#include "win32/com_apartment.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/formats/number_text.h"
 #include "tools/library_import/library_import.h"
+#include "win32/com_apartment.h"
 
 namespace tallix {
 namespace {

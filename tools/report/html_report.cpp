@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "stats/categories.h"
-#include "tools/report/html_text.h"
 #include "tools/formats/value_order.h"
+#include "tools/report/html_text.h"
 
 namespace tallix {
 

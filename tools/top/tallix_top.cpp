@@ -9,11 +9,11 @@
 
 #include "snapshot/tallix_list.h"
 #include "tools/block/block_reader.h"
+#include "tools/block/published_block.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
 #include "tools/formats/json_writer.h"
 #include "tools/formats/number_text.h"
-#include "tools/block/published_block.h"
 #include "tools/top/table_writer.h"
 #include "tools/top/top_options.h"
 #include "win32/unique_handle.h"

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "bench/win32/heavy_users_file.h"
 #include "bench/win32/bench_clock.h"
+#include "bench/win32/heavy_users_file.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
+#include "tools/db/whole_file.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/report/html_report.h"
-#include "tools/db/whole_file.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/win32/heavy_users_file.h"
 #include "bench/win32/bench_clock.h"
+#include "bench/win32/heavy_users_file.h"
 #include "snapshot/tallix_list.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "stats/database_file.h"
-#include "tests/tools/testing/child_process.h"
 #include "tests/tools/db/db_tool_fixture.h"
 #include "tests/tools/db/html_dom.h"
+#include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
 

@@ -9,10 +9,10 @@
 
 #include "tests/tools/testing/plugin_host.h"
 #include "tools/block/block_reader.h"
+#include "tools/block/published_block.h"
 #include "tools/playsim/demo_checks.h"
 #include "tools/playsim/demo_media.h"
 #include "tools/playsim/demo_playlist.h"
-#include "tools/block/published_block.h"
 
 namespace tallix {
 namespace {

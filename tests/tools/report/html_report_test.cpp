@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "tools/report/html_text.h"
 #include "tests/tools/testing/store_plays.h"
+#include "tools/report/html_text.h"
 
 namespace tallix {
 namespace {
