@@ -7,16 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/installer/utf8_text.h"
 
-std::string Utf8(const wchar_t* pszText) {
-  const int cb = ::WideCharToMultiByte(CP_UTF8, 0, pszText, -1, nullptr, 0, nullptr, nullptr);
-  if (cb <= 1) return {};
-  std::string text(size_t(cb), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, pszText, -1, text.data(), cb, nullptr, nullptr);
-  text.resize(size_t(cb - 1));
-  return text;
-}
+namespace {
 
 std::string Numbers(DWORD dwMS, DWORD dwLS) {
   return std::to_string(HIWORD(dwMS)) + "." + std::to_string(LOWORD(dwMS)) + "." + std::to_string(HIWORD(dwLS)) + "." +

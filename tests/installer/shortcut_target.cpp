@@ -9,17 +9,9 @@
 #include <string>
 
 #include "com/com_ptr.h"
+#include "tests/installer/utf8_text.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* pszText) {
-  const int cb = ::WideCharToMultiByte(CP_UTF8, 0, pszText, -1, nullptr, 0, nullptr, nullptr);
-  if (cb <= 1) return {};
-  std::string text(size_t(cb), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, pszText, -1, text.data(), cb, nullptr, nullptr);
-  text.resize(size_t(cb - 1));
-  return text;
-}
 
 bool PrintShortcut(const wchar_t* pszPath) {
   tallix::CComPtr<IShellLinkW> link;
