@@ -15,6 +15,7 @@
 #include "tests/tools/testing/plugin_host.h"
 #include "tools/formats/csv_reader.h"
 #include "tools/formats/utf8.h"
+#include "win32/unique_handle.h"
 
 namespace tallix {
 namespace {
@@ -242,11 +243,11 @@ TEST_F(ImportLibrary, ExitsWith1AndKeepsTheOldFileWhenItCannotWrite) {
   const std::optional<std::string> before = ReadBytes(m_database);
   ASSERT_TRUE(before);
   // Open as a reader that does not let the file be replaced.
-  const HANDLE hHeld =
-      ::CreateFileW(m_database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  UniqueFileHandle reader(
+      ::CreateFileW(m_database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(reader);
   const ProcessResult held = Import(L"--merge");
-  ::CloseHandle(hHeld);
+  reader.reset();
   EXPECT_EQ(held.dwExitCode, 1u) << held.strErr;
   EXPECT_TRUE(Contains(held.strErr, u"the old file is as it was")) << held.strErr;
   EXPECT_EQ(ReadBytes(m_database), before);

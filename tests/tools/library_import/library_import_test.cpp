@@ -21,6 +21,7 @@
 #include "tests/tools/testing/store_plays.h"
 #include "text/wide_text.h"
 #include "tools/library_import/library_import.h"
+#include "win32/unique_handle.h"
 
 namespace tallix {
 namespace {
@@ -281,11 +282,11 @@ TEST_F(ImportTargetTest, TellsWhatTheFileHoldsAsThePluginLoadsIt) {
   ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"version2.dat"), version2));
   ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"empty.dat"), ""));
   ::CreateDirectoryW(m_folder.Path(L"folder.dat").c_str(), nullptr);
-  const HANDLE hLocked = ::CreateFileW(m_folder.Path(L"locked.dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(hLocked, INVALID_HANDLE_VALUE);
+  UniqueFileHandle locked(::CreateFileW(m_folder.Path(L"locked.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(locked);
   DWORD dwWritten = 0;
-  ::WriteFile(hLocked, bytes->data(), static_cast<DWORD>(bytes->size()), &dwWritten, nullptr);
+  ::WriteFile(locked.get(), bytes->data(), static_cast<DWORD>(bytes->size()), &dwWritten, nullptr);
 
   const std::pair<const wchar_t*, ImportTarget> cases[] = {
       {L"none.dat", ImportTarget::kNoCounts},          {L"empty.dat", ImportTarget::kNoCounts},
@@ -298,7 +299,7 @@ TEST_F(ImportTargetTest, TellsWhatTheFileHoldsAsThePluginLoadsIt) {
     CPlayDatabase db;
     EXPECT_EQ(LoadImportTarget(Path(pszName), db), target) << std::string(pszName, pszName + wcslen(pszName));
   }
-  ::CloseHandle(hLocked);
+  locked.reset();
   CPlayDatabase loaded;
   ASSERT_EQ(LoadImportTarget(Path(L"counts.dat"), loaded), ImportTarget::kHoldsCounts);
   EXPECT_EQ(test::ContentsOf(loaded), test::ContentsOf(withCounts));
@@ -312,11 +313,11 @@ TEST_F(ImportTargetTest, AFailedSaveLeavesTheOldFileByteForByte) {
 
   ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"old.dat"), "old bytes"));
   // Held open without sharing, the old file cannot be replaced.
-  const HANDLE hHeld = ::CreateFileW(m_folder.Path(L"old.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                     nullptr);
-  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  UniqueFileHandle held(::CreateFileW(m_folder.Path(L"old.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+  ASSERT_TRUE(held);
   EXPECT_FALSE(SaveImportedCounts(db, Path(L"old.dat")));
-  ::CloseHandle(hHeld);
+  held.reset();
   EXPECT_EQ(test::ReadBytes(m_folder.Path(L"old.dat")), std::optional<std::string>("old bytes"));
 }
 
