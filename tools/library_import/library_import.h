@@ -21,16 +21,16 @@
 #include "stats/categories.h"
 #include "stats/play_database.h"
 #include "text/shared_string.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/library_import/library_counts.h"
 
 namespace tallix {
 
 // ---- 1. Refusals ------------------------------------------------------------
 
-// True while a plug-in object lives ("TALLIX_SERVER_MUTEX" exists, or exists
-// where this user may not open it): it saves its own counts when the player
-// closes and would overwrite whatever an import writes.
-bool PluginObjectLives() noexcept;
+// PluginObjectLives(), in tools/block/plugin_presence.h: a live plug-in
+// object saves its own counts when the player closes, over whatever an
+// import writes.
 
 // HoldsCounts(db), in library_counts.h: the store holds at least one value.
 

@@ -9,6 +9,7 @@
 
 #include "snapshot/tallix_list.h"
 #include "tools/block/block_reader.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/block/published_block.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
@@ -74,17 +75,9 @@ class Top {
     if (!m_shutdown) m_shutdown.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
   }
 
-  // The shutdown event resets when one waiter sees it, so with several
-  // clients another may take it. The server's mutex tells as well: it is gone
-  // once the plug-in has closed it (no client holds it; this one only looks).
-  bool PluginAlive() const {
-    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, TALLIX_SERVER_MUTEX_NAME));
-    return static_cast<bool>(mutex);
-  }
-
   int Watch() {
     OpenEvents();
-    bool bSeenAlive = PluginAlive();
+    bool bSeenAlive = PluginObjectLives();
     SharedListSnapshot last = m_block.SettledCopy();
     Show(last);
     for (;;) {
@@ -103,7 +96,10 @@ class Top {
       }
       if (dwWait == WAIT_FAILED) return kExitNoBlock;
       const SharedListSnapshot copy = m_block.SettledCopy();
-      const bool bAlive = PluginAlive();
+      // The shutdown event resets when one waiter sees it, so with several
+      // clients another may take it; the server's mutex, gone once the
+      // plug-in has closed it, tells as well.
+      const bool bAlive = PluginObjectLives();
       if (dwWait == WAIT_OBJECT_0 + nShutdown || (bSeenAlive && !bAlive)) {
         // The block keeps the plug-in's last snapshot: show it, then stop.
         Show(copy);

@@ -1,9 +1,9 @@
-// Whether a plug-in object lives: it holds "TALLIX_SERVER_MUTEX" for its
-// whole life and saves its counts over the file when the player closes.
+// A plug-in object holds "TALLIX_SERVER_MUTEX" for its whole life.
+#include "tools/block/plugin_presence.h"
+
 #include <windows.h>
 
 #include "snapshot/tallix_list.h"
-#include "tools/library_import/library_import.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
