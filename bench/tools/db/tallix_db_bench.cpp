@@ -12,6 +12,8 @@
 #include "bench/win32/heavy_users_file.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
+#include "tools/db/database_export.h"
+#include "tools/db/report_source.h"
 #include "tools/db/whole_file.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/report/html_report.h"
@@ -21,7 +23,6 @@ namespace {
 using namespace tallix;
 using bench::Now;
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr int kRounds = 11;
 
 template <typename Work>
@@ -41,6 +42,7 @@ int main() {
   const CSharedString csv = heavy.Path(L"counts.csv");
   const CSharedString imported = heavy.Path(L"imported.dat");
   const CSharedString page = heavy.Path(L"report.html");
+  const uint64_t fileSize = FileSize(database).value_or(0);
 
   const double load = heavy.PluginLoadSeconds(kRounds);
   auto pLoaded = std::make_unique<CPlayDatabase>();
@@ -61,9 +63,11 @@ int main() {
     auto pDb = std::make_unique<CPlayDatabase>();
     DatabaseReadReport report;
     LoadDatabaseFile(*pDb, database, &report);
-    const CountsCsv counts = CountsToCsv(*pDb);
-    WriteWholeFile(csv, kByteOrderMark + counts.strText);
-    csvBytes = counts.strText.size();
+    ExportRequest request;
+    request.bToFile = true;
+    const ExportBytes exported = ExportCounts(*pDb, database.View(), report.bComplete, request);
+    WriteWholeFile(csv, exported.strBytes);
+    csvBytes = exported.strBytes.size();
     return Now() - start;
   });
 
@@ -85,9 +89,7 @@ int main() {
     auto pDb = std::make_unique<CPlayDatabase>();
     DatabaseReadReport loaded;
     LoadDatabaseFile(*pDb, database, &loaded);
-    ReportSource source;
-    source.strPath = std::u16string(database.View());
-    source.bComplete = loaded.bComplete;
+    const ReportSource source = MakeReportSource(database.View(), fileSize, loaded, *pDb, {2026, 12, 24, 12, 0});
     const std::string html = HtmlReport(*pDb, source, kDefaultReportBars);
     WriteWholeFile(page, html);
     pageBytes = html.size();
