@@ -2,6 +2,7 @@
 // count map, with its place in the ranked list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,21 @@ namespace tallix {
 struct ValueRow {
   const CountedValue* pValue;  // the count map's entry
   int nRank;                   // 1 to 10 when the ranked list holds the value, else 0
+};
+
+// The place of a category's values in its ranked list.
+class CRankLookup {
+ public:
+  CRankLookup(const CPlayDatabase& db, int category) noexcept;
+  // 1 to 10 for the map's entry that the ranked list holds, else 0. A text
+  // listed twice (possible only in a file not written by the plug-in) keeps
+  // its better place.
+  int RankOf(const CountedValue& entry) const noexcept;
+
+ private:
+  // The ranked list holds copies; its entries are found in the map by key.
+  std::array<const CountedValue*, 16> m_ranked{};
+  int m_nRanked = 0;
 };
 
 // The first `limit` values of the category, by count from high to low; among

@@ -1,7 +1,8 @@
 // What the Tallix window shows of the database file, knowing no window: the
 // file's state, and for the chosen category every counted value in the order
-// of `tallix-db export` (value_order.h), narrowed by the filter box. The
-// list control asks for row i; nothing is copied per row.
+// of `tallix-db export` (value_order.h) or the one its headers chose
+// (value_sort.h), narrowed by the filter box. The list control asks for row
+// i; nothing is copied per row.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "tools/db/database_check.h"
 #include "tools/formats/value_order.h"
 #include "tools/report/html_report.h"
+#include "tools/window/value_sort.h"
 
 namespace tallix {
 
@@ -48,6 +50,7 @@ struct WindowRow {
 
 class CCountsModel {
  public:
+  CCountsModel() noexcept;
   // Replaces everything with what the file holds now; keeps the category and
   // the filter. The file is read by the plug-in's own reader.
   void Load(const FileRead& file);
@@ -67,6 +70,12 @@ class CCountsModel {
   // The text of the filter box; an empty text shows every value.
   void SetFilter(std::u16string_view filter);
   const std::u16string& Filter() const noexcept { return m_strFilter; }
+  // The order of the rows; the filter's matches keep it.
+  void SetSort(SortOrder order);
+  SortOrder Sort() const noexcept { return m_sort; }
+  // How the locale orders values; the code point order until set. Lives as
+  // long as the model.
+  void SetCollator(const IValueCollator& collator);
 
   // The rows the list shows, and how many values the category has.
   size_t RowCount() const noexcept;
@@ -74,13 +83,19 @@ class CCountsModel {
   size_t ValueCount() const noexcept { return ValueCount(m_nCategory); }
   // `index` below RowCount().
   WindowRow Row(size_t index);
+  // The count map's entry of the row, for a copy; valid until the model
+  // changes. `index` below RowCount().
+  ValueRow Entry(size_t index);
   // "12 of 345 values match", or "345 values" without a filter.
   std::u16string MatchText() const;
 
  private:
-  // The category's rows in export order, at least the first `count` of them:
-  // a first paint orders only what it shows, the rest comes when asked for.
+  // The category's rows in the chosen order, at least the first `count` of
+  // them: a first paint orders only what it shows, the rest comes when asked
+  // for.
   const std::vector<ValueRow>& OrderedRows(size_t count);
+  // Forgets the rows' order and the filter's matches, and finds them again.
+  void Reorder();
   void ApplyFilter(bool bNarrowing);
   void MapEntriesToRows();
 
@@ -92,7 +107,13 @@ class CCountsModel {
   std::optional<ReportTime> m_lastWritten;
 
   int m_nCategory = 0;
-  std::vector<ValueRow> m_rows;  // the category's, best first
+  SortOrder m_sort;
+  const IValueCollator* m_pCollator;
+  // Made at the first sort of the category other than the export's, for
+  // every sort after it: each count-map entry's place in the locale's order.
+  std::vector<CollationPlace> m_collation;
+  int32_t m_nMostPlays = -1;  // the category's greatest count, -1 until known
+  std::vector<ValueRow> m_rows;  // the category's, in the chosen order
   bool m_bRowsComplete = false;  // m_rows holds every value of the category
   std::u16string m_strFilter;
   std::vector<uint32_t> m_matches;  // with a filter: positions in m_rows

@@ -501,12 +501,21 @@ void CMainWindow::ImportLibrary() {
           MB_OK | MB_ICONERROR);
       return;
   }
-  const std::u16string question = ImportConfirmationText(reading->summary);
-  if (question.empty()) {
+  const std::optional<ImportConfirmation> confirmation = ConfirmationOf(reading->summary, reading->additions);
+  if (!confirmation) {
     Say(L"The player's library holds no plays of music or other audio. Nothing was written.",
         MB_OK | MB_ICONINFORMATION);
     return;
   }
+  std::u16string question;
+  for (const std::u16string& line : confirmation->itemLines) question += line + u"\n";
+  question += u"\n";
+  for (const CategoryAddition& added : confirmation->categories) {
+    question += added.strCategory + u": " + DecimalText(static_cast<long long>(added.nValues)) + u" values, " +
+                DecimalText(static_cast<long long>(added.nPlays)) + u" plays\n";
+  }
+  question += u"\n";
+  question += kImportQuestion;
   if (::MessageBoxW(m_hWnd, Wide(question).c_str(), kLibraryReadingTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
