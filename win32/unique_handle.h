@@ -99,6 +99,13 @@ struct AcceleratorTableTraits {
   static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
 };
 
+// Memory of GlobalAlloc, until the clipboard takes it.
+struct GlobalMemoryTraits {
+  using Type = HGLOBAL;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::GlobalFree(h); }
+};
+
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueMappedView = UniqueAny<MappedViewTraits>;
@@ -108,5 +115,6 @@ using UniqueWindow = UniqueAny<WindowTraits>;
 using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
 using UniqueIcon = UniqueAny<IconTraits>;
 using UniqueAcceleratorTable = UniqueAny<AcceleratorTableTraits>;
+using UniqueGlobalMemory = UniqueAny<GlobalMemoryTraits>;
 
 }  // namespace tallix

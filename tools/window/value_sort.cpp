@@ -48,20 +48,63 @@ int CCodePointCollator::Compare(std::u16string_view a, std::u16string_view b) co
   return a.compare(b);
 }
 
-std::vector<CollationPlace> CollateValues(const CountMap& map, const IValueCollator& collator) {
-  std::vector<const CountedValue*> entries;
-  entries.reserve(static_cast<size_t>(map.GetCount()));
-  for (const CountedValue& entry : map) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(), [&](const CountedValue* a, const CountedValue* b) {
-    const int order = collator.Compare(a->strValue.View(), b->strValue.View());
-    return order != 0 ? order < 0 : a->strValue.View() < b->strValue.View();
+namespace {
+
+// Every entry's sort key, one after another in one buffer; empty when the
+// collator has none.
+struct KeyedEntry {
+  uint32_t nStart, nLength;  // of the key in the buffer
+  const CountedValue* pEntry;
+};
+
+std::vector<const CountedValue*> CollatedByKeys(const CountMap& map, const IValueCollator& collator,
+                                                std::string& keys, std::vector<KeyedEntry>& keyed) {
+  keys.reserve(static_cast<size_t>(map.GetCount()) * 24);
+  keyed.reserve(static_cast<size_t>(map.GetCount()));
+  for (const CountedValue& entry : map) {
+    const size_t start = keys.size();
+    if (!collator.AppendSortKey(entry.strValue.View(), keys)) return {};
+    keyed.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(keys.size() - start), &entry});
+  }
+  auto key = [&](const KeyedEntry& k) { return std::string_view(keys.data() + k.nStart, k.nLength); };
+  std::sort(keyed.begin(), keyed.end(), [&](const KeyedEntry& a, const KeyedEntry& b) {
+    const int order = key(a).compare(key(b));
+    return order != 0 ? order < 0 : a.pEntry->strValue.View() < b.pEntry->strValue.View();
   });
-  std::vector<CollationPlace> places(entries.size());
-  if (entries.empty()) return places;
+  std::vector<const CountedValue*> entries;
+  entries.reserve(keyed.size());
+  for (const KeyedEntry& k : keyed) entries.push_back(k.pEntry);
+  return entries;
+}
+
+}  // namespace
+
+std::vector<CollationPlace> CollateValues(const CountMap& map, const IValueCollator& collator) {
+  std::vector<CollationPlace> places(static_cast<size_t>(map.GetCount()));
+  if (places.empty()) return places;
+  std::string keys;
+  std::vector<KeyedEntry> keyed;
+  std::vector<const CountedValue*> entries = CollatedByKeys(map, collator, keys, keyed);
+  const bool bKeyed = !entries.empty();
+  if (!bKeyed) {
+    for (const CountedValue& entry : map) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [&](const CountedValue* a, const CountedValue* b) {
+      const int order = collator.Compare(a->strValue.View(), b->strValue.View());
+      return order != 0 ? order < 0 : a->strValue.View() < b->strValue.View();
+    });
+  }
+  // Neighbours the locale sees as equal share a group.
+  auto same = [&](size_t i) {
+    if (bKeyed) {
+      return std::string_view(keys.data() + keyed[i - 1].nStart, keyed[i - 1].nLength) ==
+             std::string_view(keys.data() + keyed[i].nStart, keyed[i].nLength);
+    }
+    return collator.Compare(entries[i - 1]->strValue.View(), entries[i]->strValue.View()) == 0;
+  };
   const CountedValue* pFirst = &*map.begin();
   uint32_t group = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && collator.Compare(entries[i - 1]->strValue.View(), entries[i]->strValue.View()) != 0) ++group;
+    if (i > 0 && !same(i)) ++group;
     places[static_cast<size_t>(entries[i] - pFirst)] = {group, static_cast<uint32_t>(i)};
   }
   return places;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,15 @@ SortOrder ClickedSort(SortOrder current, SortColumn clicked) noexcept;
 class IValueCollator {
  public:
   virtual int Compare(std::u16string_view a, std::u16string_view b) const noexcept = 0;
+  // Appends the text's sort key, whose bytes compare as Compare() compares
+  // the texts, and gives true; false where the collator has no keys. A
+  // collation of many texts makes one key each instead of comparing texts
+  // again and again.
+  virtual bool AppendSortKey(std::u16string_view text, std::string& keys) const {
+    (void)text;
+    (void)keys;
+    return false;
+  }
 
  protected:
   ~IValueCollator() = default;

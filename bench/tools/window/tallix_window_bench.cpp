@@ -23,6 +23,7 @@
 #include "tools/block/stable_copy.h"
 #include "tools/library_import/library_import.h"
 #include "tools/window/database_reading.h"
+#include "tools/window/locale_collator.h"
 #include "tools/window/main_window.h"
 #include "tools/window/window_ids.h"
 #include "win32/unique_handle.h"
@@ -232,6 +233,48 @@ int wmain(int argc, wchar_t** argv) {
     });
   }
 
+  // The sort of the titles in the window's model, by each column: the first
+  // sort of the category, which orders every title by the user's locale
+  // once, and a sort after it (the reverse, another column), each with the
+  // first screen of rows.
+  struct ColumnSort {
+    const char* pszName;
+    SortColumn column;
+    double first = 0, again = 0;
+  } sorts[] = {{"Rank", SortColumn::kRank}, {"Value", SortColumn::kValue}, {"Plays", SortColumn::kPlays}};
+  size_t titles = 0;
+  double collation = 0;
+  {
+    const CLocaleCollator collator;
+    CCountsModel model;
+    model.SetCollator(collator);
+    LoadDatabaseIntoModel(model, database);
+    titles = model.RowCount();
+    auto sortBy = [&](SortOrder order) {
+      const double start = Now();
+      model.SetSort(order);
+      for (size_t i = 0; i < 40; ++i) model.Row(i);
+      return Now() - start;
+    };
+    for (ColumnSort& sort : sorts) {
+      sort.first = BestSeconds([&] {
+        model.SetSort({});
+        model.SelectCategory(1);  // the titles' order in the locale forgotten
+        model.SelectCategory(0);
+        return sortBy({sort.column, false});
+      });
+      sort.again = BestSeconds([&] {
+        sortBy({sort.column, false});
+        return sortBy({sort.column, true});
+      });
+    }
+    collation = BestSeconds([&] {
+      const double start = Now();
+      CollateValues(model.Database().m_maps[0], collator);
+      return Now() - start;
+    });
+  }
+
   // The live view while a plug-in object lives: its mutex and its block, as
   // the plug-in creates them, and the window idle for a few seconds.
   double idleCpu = 0;
@@ -286,6 +329,11 @@ int wmain(int argc, wchar_t** argv) {
               "%.1f ms (%zu titles match \"midnigh\"; at most 30 ms); of a key, the filter itself %.1f ms and the "
               "list control's new count and paint %.1f ms\n",
               firstKey * 1e3, nextKeys * 1e3, deleteKey * 1e3, matches, modelKey * 1e3, listPart * 1e3);
+  for (const ColumnSort& sort : sorts) {
+    std::printf("sort of %zu titles by %s: the category's first sort %.1f ms, a sort after it %.1f ms (at most 30 ms)\n",
+                titles, sort.pszName, sort.first * 1e3, sort.again * 1e3);
+  }
+  std::printf("the titles in the user's locale's order, once per category: %.1f ms\n", collation * 1e3);
   std::printf("memory: plug-in's store %lu KiB, window %lu KiB: %.2f x the store (at most 1.5); with the titles "
               "filtered %lu KiB: %.2f x the store\n",
               static_cast<unsigned long>(storeKiB), static_cast<unsigned long>(windowKiB),

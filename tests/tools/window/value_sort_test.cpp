@@ -20,10 +20,26 @@ using test::Play;
 // A locale of its own for the tests: A to Z before their case, so that its
 // order differs from the code units' ("apple" before "Banana"), and "é" as
 // "e", so that it sees texts as equal that the store keeps apart.
+// With sort keys or without, as a system has them or not.
 class CFoldingCollator final : public IValueCollator {
  public:
+  explicit CFoldingCollator(bool bKeys = false) : m_bKeys(bKeys) {}
+
+  static char16_t Fold(char16_t unit) { return unit == u'\u00E9' ? u'e' : FoldAsciiCase(unit); }
+
+  bool AppendSortKey(std::u16string_view text, std::string& keys) const override {
+    if (!m_bKeys) return false;
+    for (char16_t unit : text) {
+      keys += static_cast<char>(Fold(unit) >> 8);
+      keys += static_cast<char>(Fold(unit) & 0xFF);
+    }
+    keys += '\0';
+    keys += '\0';
+    return true;
+  }
+
   int Compare(std::u16string_view a, std::u16string_view b) const noexcept override {
-    auto fold = [](char16_t unit) { return unit == u'\u00E9' ? u'e' : FoldAsciiCase(unit); };
+    auto fold = Fold;
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
       const char16_t x = fold(a[i]), y = fold(b[i]);
@@ -31,6 +47,9 @@ class CFoldingCollator final : public IValueCollator {
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
   }
+
+ private:
+  bool m_bKeys;
 };
 
 struct Shown {
@@ -96,7 +115,8 @@ TEST(ValueSort, EachColumnAndBackInTheLocalesOrderWithTiesByRankThenAToZ) {
   }
   Play(db, 0, u"Zulu", 40);
   Play(db, 0, u"alpha", 40);
-  const CFoldingCollator collator;
+  for (bool bKeys : {false, true}) {
+  const CFoldingCollator collator(bKeys);
   CCountsModel model;
   model.SetCollator(collator);
   model.Load(FileOf(db));
@@ -120,6 +140,7 @@ TEST(ValueSort, EachColumnAndBackInTheLocalesOrderWithTiesByRankThenAToZ) {
   }
   model.SetSort({});
   EXPECT_EQ(Rows(model), exportOrder);
+  }
 }
 
 TEST(ValueSort, ValuesTheLocaleSeesAsEqualGoByRankThenCodeUnit) {
@@ -128,7 +149,7 @@ TEST(ValueSort, ValuesTheLocaleSeesAsEqualGoByRankThenCodeUnit) {
   Play(db, 0, u"B\u00E9", 1);
   Play(db, 0, u"be", 1);  // the store keeps "Bé" and "be" apart
   Play(db, 0, u"a", 2);
-  const CFoldingCollator collator;
+  const CFoldingCollator collator(true);
   CCountsModel model;
   model.SetCollator(collator);
   model.Load(FileOf(db));
