@@ -93,12 +93,6 @@ struct IconTraits {
   static void Close(Type h) noexcept { ::DestroyIcon(h); }
 };
 
-struct AcceleratorTableTraits {
-  using Type = HACCEL;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
-};
-
 // Memory of GlobalAlloc, until the clipboard takes it.
 struct GlobalMemoryTraits {
   using Type = HGLOBAL;
@@ -114,7 +108,6 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueWindow = UniqueAny<WindowTraits>;
 using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
 using UniqueIcon = UniqueAny<IconTraits>;
-using UniqueAcceleratorTable = UniqueAny<AcceleratorTableTraits>;
 using UniqueGlobalMemory = UniqueAny<GlobalMemoryTraits>;
 
 }  // namespace tallix

@@ -8,6 +8,7 @@
 #include "text/wide_text.h"
 #include "tools/formats/number_text.h"
 #include "tools/window/window_ids.h"
+#include "win32/gdi_owners.h"
 
 namespace tallix {
 
@@ -54,11 +55,12 @@ void FitItemLines(HWND hDlg, const std::wstring& text) {
   RECT rect{};
   ::GetWindowRect(hItems, &rect);
   RECT bounds{0, 0, rect.right - rect.left, 0};
-  HDC hdc = ::GetDC(hItems);
-  const HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hItems, WM_GETFONT, 0, 0)));
-  ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  ::SelectObject(hdc, old);
-  ::ReleaseDC(hItems, hdc);
+  {
+    const WindowDc dc(hItems);
+    const SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(hItems, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  }
   const int dy = bounds.bottom - (rect.bottom - rect.top);
   ::SetWindowPos(hItems, nullptr, 0, 0, rect.right - rect.left, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (int nId : {IDC_IMPORT_CATEGORIES, IDC_IMPORT_QUESTION, IDOK, IDCANCEL}) MoveDown(hDlg, nId, dy);

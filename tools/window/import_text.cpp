@@ -36,11 +36,4 @@ std::optional<ImportConfirmation> ConfirmationOf(const LibrarySummary& summary, 
   return confirmation;
 }
 
-std::u16string HoldsCountsText() {
-  return u"The database file already holds counts, and Tallix starts from the player's counts only before it has "
-         u"counted anything, so that no play is counted twice. Nothing was written.\n\n"
-         u"To add the player's counts to these anyway, close the player and run:\n"
-         u"    tallix-db import-library --merge";
-}
-
 }  // namespace tallix

@@ -1,7 +1,6 @@
 // What the window says about starting Tallix's counts from the player's own:
-// the confirmation after the library was read (what the reading found, as
-// `tallix-db import-library --dry-run` tells it, and what it would add), and
-// why the start cannot run on a file that holds counts.
+// the confirmation after the library was read: what the reading found (as
+// `tallix-db import-library --dry-run` tells it), and what it would add.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +30,5 @@ struct ImportConfirmation {
 
 // Nothing when the reading found no plays to add.
 std::optional<ImportConfirmation> ConfirmationOf(const LibrarySummary& summary, const CPlayDatabase& additions);
-
-// Why the start from the player's counts does not run on a file with counts.
-std::u16string HoldsCountsText();
 
 }  // namespace tallix

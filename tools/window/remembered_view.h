@@ -21,14 +21,14 @@ struct ScreenRect {
 };
 
 // The widths of the Rank, Value and Plays columns, at 96 DPI.
-using ColumnWidths = std::array<int32_t, 3>;
+using RememberedWidths = std::array<int32_t, 3>;
 
 // The remembered values as read: each missing one is empty.
 struct StoredView {
   std::optional<uint32_t> category;
   std::optional<uint32_t> sortColumn;  // SortColumn as a number
   std::optional<uint32_t> sortReversed;
-  std::optional<ColumnWidths> columnWidths;
+  std::optional<RememberedWidths> columnWidths;
 };
 
 // The remembered category, sort and widths that can be shown; the rest as
@@ -36,7 +36,7 @@ struct StoredView {
 struct ViewChoice {
   int nCategory = 0;
   SortOrder sort;
-  std::optional<ColumnWidths> columnWidths;
+  std::optional<RememberedWidths> columnWidths;
 };
 ViewChoice ChooseView(const StoredView& stored) noexcept;
 

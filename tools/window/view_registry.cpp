@@ -10,7 +10,7 @@ constexpr wchar_t kPlacement[] = L"Placement";
 constexpr wchar_t kCategory[] = L"Category";
 constexpr wchar_t kSortColumn[] = L"SortColumn";
 constexpr wchar_t kSortReversed[] = L"SortReversed";
-constexpr wchar_t kColumnWidths[] = L"ColumnWidths";
+constexpr wchar_t kRememberedWidths[] = L"RememberedWidths";
 
 // A value of exactly this type and size, or nothing.
 template <typename T>
@@ -42,12 +42,12 @@ RegistryView ReadRegistryView(const std::wstring& key) {
   view.stored.category = ReadValue<DWORD>(hKey.get(), kCategory, REG_DWORD);
   view.stored.sortColumn = ReadValue<DWORD>(hKey.get(), kSortColumn, REG_DWORD);
   view.stored.sortReversed = ReadValue<DWORD>(hKey.get(), kSortReversed, REG_DWORD);
-  view.stored.columnWidths = ReadValue<ColumnWidths>(hKey.get(), kColumnWidths, REG_BINARY);
+  view.stored.columnWidths = ReadValue<RememberedWidths>(hKey.get(), kRememberedWidths, REG_BINARY);
   return view;
 }
 
 bool WriteRegistryView(const std::wstring& key, const WINDOWPLACEMENT& placement, int category, SortOrder sort,
-                       const std::optional<ColumnWidths>& columnWidths) {
+                       const std::optional<RememberedWidths>& columnWidths) {
   UniqueRegistryKey hKey;
   if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, hKey.put(),
                         nullptr) != ERROR_SUCCESS) {
@@ -58,9 +58,9 @@ bool WriteRegistryView(const std::wstring& key, const WINDOWPLACEMENT& placement
   bWritten = WriteValue(hKey.get(), kSortColumn, REG_DWORD, static_cast<DWORD>(sort.column)) && bWritten;
   bWritten = WriteValue(hKey.get(), kSortReversed, REG_DWORD, static_cast<DWORD>(sort.bReversed)) && bWritten;
   if (columnWidths) {
-    bWritten = WriteValue(hKey.get(), kColumnWidths, REG_BINARY, *columnWidths) && bWritten;
+    bWritten = WriteValue(hKey.get(), kRememberedWidths, REG_BINARY, *columnWidths) && bWritten;
   } else {
-    ::RegDeleteValueW(hKey.get(), kColumnWidths);
+    ::RegDeleteValueW(hKey.get(), kRememberedWidths);
   }
   return bWritten;
 }

@@ -24,6 +24,6 @@ RegistryView ReadRegistryView(const std::wstring& key);
 
 // Writes every value; false when the key cannot be made or written.
 bool WriteRegistryView(const std::wstring& key, const WINDOWPLACEMENT& placement, int category, SortOrder sort,
-                       const std::optional<ColumnWidths>& columnWidths);
+                       const std::optional<RememberedWidths>& columnWidths);
 
 }  // namespace tallix

@@ -6,9 +6,15 @@ namespace tallix {
 
 int ScaleForDpi(int value, int dpi) noexcept { return (value * dpi + 48) / 96; }
 
+namespace {
+
+constexpr int kMargin = 8;
+
+}  // namespace
+
 WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& m, int noticeLines) noexcept {
   auto s = [&](int value) { return ScaleForDpi(value, m.nDpi); };
-  const int margin = s(8);
+  const int margin = s(kMargin);
   const int gap = s(6);
   const int width = std::max(clientWidth - 2 * margin, 0);
   const int bottom = std::max(clientHeight - m.nStatusHeight - margin, 0);
@@ -49,5 +55,37 @@ void DefaultWindowSize(int dpi, int& cx, int& cy) noexcept {
   cx = ScaleForDpi(900, dpi);
   cy = ScaleForDpi(600, dpi);
 }
+
+void MinimumWindowSize(int dpi, int& cx, int& cy) noexcept {
+  cx = ScaleForDpi(480, dpi);
+  cy = ScaleForDpi(320, dpi);
+}
+
+int NoticeTextWidth(int clientWidth, int dpi) noexcept {
+  return std::max(clientWidth - 2 * ScaleForDpi(kMargin, dpi), 1);
+}
+
+StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept {
+  const int stateWidth = ScaleForDpi(170, dpi);
+  const int savedWidth = ScaleForDpi(170, dpi);
+  StatusParts parts;
+  parts.edges[0] = std::max(clientWidth - stateWidth - savedWidth, ScaleForDpi(100, dpi));
+  parts.edges[1] = parts.edges[0] + savedWidth;
+  return parts;
+}
+
+ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept {
+  ColumnWidths widths;
+  widths.nRank = ScaleForDpi(48, dpi);
+  widths.nPlays = ScaleForDpi(64, dpi);
+  widths.nBar = bWithBar ? ScaleForDpi(140, dpi) : 0;
+  widths.nValue = std::max(listClientWidth - widths.nRank - widths.nPlays - widths.nBar - scrollbarWidth,
+                           ScaleForDpi(120, dpi));
+  return widths;
+}
+
+int BarInset(int dpi) noexcept { return ScaleForDpi(3, dpi); }
+
+int IconSize(int dpi, bool bBig) noexcept { return ScaleForDpi(bBig ? 32 : 16, dpi); }
 
 }  // namespace tallix

@@ -128,7 +128,7 @@ int wmain(int argc, wchar_t** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  CMainWindow::RegisterClass(::GetModuleHandleW(nullptr));
+  CMainWindow::RegisterWindowClass(::GetModuleHandleW(nullptr));
   if (argc == 4 && std::wcscmp(argv[1], L"--memory") == 0) return MeasureMemory(argv[2], FromWide(argv[3]));
 
   const bench::HeavyUsersFile heavy(L"tallix_window_bench");

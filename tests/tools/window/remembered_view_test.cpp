@@ -12,12 +12,12 @@ TEST(RememberedView, PutsBackWhatIsStillValid) {
     ViewChoice expected;
   } const cases[] = {
       {"nothing remembered", {}, {}},
-      {"all of it", {6, 2, 1, ColumnWidths{40, 300, 70}}, {6, {SortColumn::kValue, true}, ColumnWidths{40, 300, 70}}},
+      {"all of it", {6, 2, 1, RememberedWidths{40, 300, 70}}, {6, {SortColumn::kValue, true}, RememberedWidths{40, 300, 70}}},
       {"a category that is not there", {7, 3, 0, std::nullopt}, {0, {SortColumn::kPlays, false}, std::nullopt}},
       {"a sort that is not there", {2, 4, 1, std::nullopt}, {2, {}, std::nullopt}},
       {"the export order, reversed", {2, 0, 1, std::nullopt}, {2, {}, std::nullopt}},
-      {"a lost column", {0, 1, 0, ColumnWidths{0, 300, 70}}, {0, {SortColumn::kRank, false}, std::nullopt}},
-      {"a column wider than any screen", {0, 1, 0, ColumnWidths{40, 90000, 70}}, {0, {SortColumn::kRank, false}, std::nullopt}},
+      {"a lost column", {0, 1, 0, RememberedWidths{0, 300, 70}}, {0, {SortColumn::kRank, false}, std::nullopt}},
+      {"a column wider than any screen", {0, 1, 0, RememberedWidths{40, 90000, 70}}, {0, {SortColumn::kRank, false}, std::nullopt}},
   };
   for (const Case& c : cases) {
     const ViewChoice choice = ChooseView(c.stored);
