@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "text/wide_text.h"
@@ -48,8 +49,23 @@ void MoveDown(HWND hDlg, int nId, int dy) {
   ::SetWindowPos(hControl, nullptr, rect.left, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The lines of what was read, in the height they take; what lies below them
-// in the template moves with them, and the dialog grows or shrinks to fit.
+// Gives a control of the dialog `dy` pixels more height (less, when
+// negative); what lies below it moves with it, and the dialog grows or
+// shrinks to fit.
+void GrowControl(HWND hDlg, int nId, int dy, std::initializer_list<int> below) {
+  HWND hControl = ::GetDlgItem(hDlg, nId);
+  RECT rect{};
+  ::GetWindowRect(hControl, &rect);
+  ::SetWindowPos(hControl, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int nBelow : below) MoveDown(hDlg, nBelow, dy);
+  RECT frame{};
+  ::GetWindowRect(hDlg, &frame);
+  ::SetWindowPos(hDlg, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The lines of what was read, in the height they take.
 void FitItemLines(HWND hDlg, const std::wstring& text) {
   HWND hItems = ::GetDlgItem(hDlg, IDC_IMPORT_ITEMS);
   RECT rect{};
@@ -61,13 +77,23 @@ void FitItemLines(HWND hDlg, const std::wstring& text) {
     ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   }
-  const int dy = bounds.bottom - (rect.bottom - rect.top);
-  ::SetWindowPos(hItems, nullptr, 0, 0, rect.right - rect.left, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (int nId : {IDC_IMPORT_CATEGORIES, IDC_IMPORT_QUESTION, IDOK, IDCANCEL}) MoveDown(hDlg, nId, dy);
-  RECT frame{};
-  ::GetWindowRect(hDlg, &frame);
-  ::SetWindowPos(hDlg, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GrowControl(hDlg, IDC_IMPORT_ITEMS, bounds.bottom - (rect.bottom - rect.top),
+              {IDC_IMPORT_CATEGORIES, IDC_IMPORT_QUESTION, IDOK, IDCANCEL});
+}
+
+// The list of categories as tall as its rows, with no empty space under them.
+void FitCategoryRows(HWND hDlg) {
+  HWND hList = ::GetDlgItem(hDlg, IDC_IMPORT_CATEGORIES);
+  const auto count = static_cast<int>(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  RECT last{};
+  last.left = LVIR_BOUNDS;
+  RECT client{};
+  ::GetClientRect(hList, &client);
+  if (count <= 0 || !::SendMessageW(hList, LVM_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                                    reinterpret_cast<LPARAM>(&last))) {
+    return;
+  }
+  GrowControl(hDlg, IDC_IMPORT_CATEGORIES, last.bottom + 2 - client.bottom, {IDC_IMPORT_QUESTION, IDOK, IDCANCEL});
 }
 
 // The category list's columns: the category's name takes what the numbers leave.
@@ -106,6 +132,7 @@ INT_PTR CALLBACK ConfirmationProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARA
         ::SetDlgItemTextW(hDlg, IDC_IMPORT_QUESTION, AsWide(kImportQuestion));
         FitItemLines(hDlg, lines);
         FillCategories(hDlg, confirmation);
+        FitCategoryRows(hDlg);
         return TRUE;  // the focus on Start, the default button
       }
       case WM_COMMAND:
