@@ -39,7 +39,7 @@ void CCountsModel::Load(const FileRead& file) {
     }
     if (m_kind == FileKind::kComplete && !HasCounts()) m_kind = FileKind::kNothingCounted;
   }
-  m_collation.clear();
+  for (std::vector<CollationPlace>& places : m_collations) places.clear();
   m_nMostPlays = -1;
   Reorder();
 }
@@ -63,7 +63,6 @@ std::u16string CCountsModel::DamageText() const {
 void CCountsModel::SelectCategory(int category) {
   if (category < 0 || category >= kCategoryCount || category == m_nCategory) return;
   m_nCategory = category;
-  m_collation.clear();
   m_nMostPlays = -1;
   Reorder();
 }
@@ -76,8 +75,19 @@ void CCountsModel::SetSort(SortOrder order) {
 
 void CCountsModel::SetCollator(const IValueCollator& collator) {
   m_pCollator = &collator;
-  m_collation.clear();
+  for (std::vector<CollationPlace>& places : m_collations) places.clear();
   if (m_sort.column != SortColumn::kExportOrder) Reorder();
+}
+
+void CCountsModel::SetCollations(std::array<std::vector<CollationPlace>, kCategoryCount> collations) {
+  for (int c = 0; c < kCategoryCount; ++c) {
+    std::vector<CollationPlace>& places = collations[static_cast<size_t>(c)];
+    if (places.size() == ValueCount(c) && !places.empty()) m_collations[static_cast<size_t>(c)] = std::move(places);
+  }
+}
+
+bool CCountsModel::HasCollation(int category) const noexcept {
+  return m_collations[static_cast<size_t>(category)].size() == ValueCount(category);
 }
 
 void CCountsModel::SetFilter(std::u16string_view filter) {
@@ -97,9 +107,9 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
     if (m_sort.column == SortColumn::kExportOrder) {
       m_rows = OrderedValues(m_db, m_nCategory, wanted);
     } else {
-      const CountMap& map = m_db.m_maps[static_cast<size_t>(m_nCategory)];
-      if (m_collation.size() != total) m_collation = CollateValues(map, *m_pCollator);
-      m_rows = SortedValues(m_db, m_nCategory, m_sort, m_collation, wanted);
+      std::vector<CollationPlace>& places = m_collations[static_cast<size_t>(m_nCategory)];
+      if (places.size() != total) places = CollateValues(m_db.m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
+      m_rows = SortedValues(m_db, m_nCategory, m_sort, places, wanted);
     }
     m_bRowsComplete = m_rows.size() >= total;
   }

@@ -5,6 +5,7 @@
 // i; nothing is copied per row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "stats/byte_stream.h"
+#include "stats/categories.h"
 #include "stats/database_codec.h"
 #include "stats/play_database.h"
 #include "tools/db/database_check.h"
@@ -76,6 +78,12 @@ class CCountsModel {
   // How the locale orders values; the code point order until set. Lives as
   // long as the model.
   void SetCollator(const IValueCollator& collator);
+  // The places of each category's values in the locale's order, made
+  // elsewhere (on a thread of the window's) from the store as loaded now;
+  // a category's places that do not fit its values are left out. Until
+  // given, a sort makes them when it needs them.
+  void SetCollations(std::array<std::vector<CollationPlace>, kCategoryCount> collations);
+  bool HasCollation(int category) const noexcept;
 
   // The rows the list shows, and how many values the category has.
   size_t RowCount() const noexcept;
@@ -109,9 +117,10 @@ class CCountsModel {
   int m_nCategory = 0;
   SortOrder m_sort;
   const IValueCollator* m_pCollator;
-  // Made at the first sort of the category other than the export's, for
-  // every sort after it: each count-map entry's place in the locale's order.
-  std::vector<CollationPlace> m_collation;
+  // Per category, made at its first sort other than the export's (or given)
+  // for every sort after it: each count-map entry's place in the locale's
+  // order.
+  std::array<std::vector<CollationPlace>, kCategoryCount> m_collations;
   int32_t m_nMostPlays = -1;  // the category's greatest count, -1 until known
   std::vector<ValueRow> m_rows;  // the category's, in the chosen order
   bool m_bRowsComplete = false;  // m_rows holds every value of the category

@@ -35,6 +35,7 @@ namespace tallix {
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kInstanceMutexName[] = L"Local\\TallixWindowInstance";
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
 
@@ -195,6 +196,10 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case kCollatedMessage:
+      // A run that a new reading of the file replaced says nothing.
+      if (wParam == m_collating.RunNumber() && m_collating.IsRunning()) TakeCollations();
+      return 0;
     default: break;
   }
   return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
@@ -203,6 +208,8 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
 LRESULT CMainWindow::OnCreate() {
   m_nDpi = WindowDpi(m_hWnd);
   CreateControls();
+  // Asked for once: a selection of all rows brings a notice per row.
+  m_hValuesHeader = reinterpret_cast<HWND>(::SendMessageW(Child(IDC_VALUES), LVM_GETHEADER, 0, 0));
   LoadIcons();
   ApplyFonts();
   // What the window remembered: its category, sort and column widths.
@@ -257,6 +264,7 @@ void CMainWindow::CreateControls() {
 
 void CMainWindow::OnDestroy() {
   ::KillTimer(m_hWnd, kPollTimer);
+  m_collating.Cancel();
   RememberView();
 }
 
@@ -318,7 +326,7 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainWindow::OnNotify(const NMHDR& header) {
   // The list's header tells of its columns' widths.
-  if (header.hwndFrom == reinterpret_cast<HWND>(::SendMessageW(Child(IDC_VALUES), LVM_GETHEADER, 0, 0))) {
+  if (header.hwndFrom == m_hValuesHeader) {
     OnValuesHeaderNotify(*reinterpret_cast<const NMHEADERW*>(&header));
     return 0;
   }
@@ -445,19 +453,33 @@ void CMainWindow::SortByColumn(int column) {
                              : column == kPlaysColumn ? SortColumn::kPlays
                                                       : SortColumn::kExportOrder;
   if (clicked == SortColumn::kExportOrder) return;  // the bars' column
+  if (m_collating.IsRunning()) TakeCollations();
   m_counts.SetSort(ClickedSort(m_counts.Sort(), clicked));
-  // The rows under the selection are others now: it starts again at the top.
+  // The rows under the selection are others now: it starts again at the
+  // top. Wine's list control goes over every row for a change of all rows'
+  // state, so only rows that have the state are changed.
   HWND hValues = Child(IDC_VALUES);
   LVITEMW none{};
-  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  if (::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
+    none.stateMask = LVIS_SELECTED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  }
+  const auto focused = ::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (focused >= 0) {
+    none.stateMask = LVIS_FOCUSED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&none));
+  }
   ShowSortArrows();
   UpdateView(kRowOrderChanged);
   ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
 }
 
+void CMainWindow::TakeCollations() {
+  if (std::optional<Collations> collations = m_collating.Finish()) m_counts.SetCollations(std::move(*collations));
+}
+
 void CMainWindow::ShowSortArrows() {
-  HWND hHeader = reinterpret_cast<HWND>(::SendMessageW(Child(IDC_VALUES), LVM_GETHEADER, 0, 0));
+  HWND hHeader = m_hValuesHeader;
   for (int column : {kRankColumn, kValueColumn, kPlaysColumn}) {
     HDITEMW item{};
     item.mask = HDI_FORMAT;
@@ -480,7 +502,7 @@ void CMainWindow::CopySelectedRows() {
   }
   if (rows.empty()) return;
   if (!PutOnClipboard(m_hWnd, CopyRows(m_counts.Category(), rows))) {
-    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + std::to_wstring(::GetLastError()) + L").",
+    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + Wide(DecimalText(::GetLastError())) + L").",
                 MB_OK | MB_ICONERROR);
   }
 }
@@ -533,7 +555,9 @@ void CMainWindow::SwitchTab(int step) {
 }
 
 ViewChange CMainWindow::ReadFile() {
+  m_collating.Cancel();
   LoadDatabaseIntoModel(m_counts, m_strPath);
+  m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
   return kFileChanged;
 }
 
@@ -586,7 +610,11 @@ void CMainWindow::UpdateView(ViewChange changes) {
 
 void CMainWindow::ShowRows(ViewChange changes) {
   HWND hValues = Child(IDC_VALUES);
-  ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
+  // A new count costs Wine's list control as much as a paint: the same rows
+  // in another order keep theirs.
+  if (static_cast<size_t>(::SendMessageW(hValues, LVM_GETITEMCOUNT, 0, 0)) != m_counts.RowCount()) {
+    ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
+  }
   if (Touches(changes, kFileChanged | kCategoryChanged)) ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
   ::InvalidateRect(hValues, nullptr, TRUE);
   ::SetWindowTextW(Child(IDC_MATCHES), Wide(m_counts.MatchText()).c_str());

@@ -14,6 +14,7 @@
 
 #include "text/shared_string.h"
 #include "tools/block/published_block.h"
+#include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
 #include "tools/window/locale_collator.h"
@@ -86,6 +87,9 @@ class CMainWindow {
   // The view the window remembered, put back; and remembered at its close.
   void RestorePlacement(const std::optional<WINDOWPLACEMENT>& remembered, int& nCmdShow);
   void RememberView();
+  // The background's locale order handed to the counts model, waited for
+  // when it is still being made.
+  void TakeCollations();
   // The file read again into the counts model.
   ViewChange ReadFile();
   // One look at the player; what it changed.
@@ -110,7 +114,8 @@ class CMainWindow {
   WindowOptions m_options;
   CSharedString m_strPath;
   HWND m_hWnd = nullptr;
-  HWND m_hFocus = nullptr;  // the control that had the focus when the window was left
+  HWND m_hFocus = nullptr;
+  HWND m_hValuesHeader = nullptr;  // the list of values' header, a child of the list  // the control that had the focus when the window was left
   UINT m_nDpi = 96;
   LayoutMetrics m_metrics;
   int m_nNoticeLines = 0;
@@ -126,6 +131,8 @@ class CMainWindow {
   // until then Value takes what the others leave.
   std::optional<RememberedWidths> m_columnWidths;
   CCountsModel m_counts;
+  // Goes before the counts it reads.
+  CBackgroundCollation m_collating;
   CLiveModel m_live;
   PublishedBlock m_block;
   UniqueHandle m_shutdownEvent;
