@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,29 @@ TEST(ValueSort, TheFilterKeepsTheSortAndTheSortKeepsTheFilter) {
   // A new category starts from its first rows in the same order.
   model.SelectCategory(1);
   EXPECT_EQ(model.Sort(), (SortOrder{SortColumn::kValue, true}));
+}
+
+TEST(ValueSort, ACollationMadeElsewhereIsUsedWhenItFitsTheValues) {
+  CPlayDatabase db;
+  for (const char16_t* text : {u"b", u"A", u"c"}) Play(db, 0, text);
+  Play(db, 1, u"x");
+  CCountsModel model;
+  model.Load(FileOf(db));
+  // A collation made elsewhere that orders the values Z to A: the sort
+  // follows it, and not the model's own order.
+  std::array<std::vector<CollationPlace>, kCategoryCount> given;
+  given[0] = CollateValues(model.Database().m_maps[0], CFoldingCollator());
+  for (CollationPlace& place : given[0]) place = {2 - place.nGroup, 2 - place.nPosition};
+  given[1] = {{0, 0}, {1, 1}};  // two places for one value: not taken
+  model.SetCollations(std::move(given));
+  EXPECT_TRUE(model.HasCollation(0));
+  EXPECT_FALSE(model.HasCollation(1));
+  model.SetSort({SortColumn::kValue, false});
+  std::vector<std::u16string> values;
+  for (const Shown& row : Rows(model)) values.push_back(row.strValue);
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"c", u"b", u"A"}));
+  model.Load(FileOf(db));  // a new reading forgets it
+  EXPECT_FALSE(model.HasCollation(0));
 }
 
 }  // namespace
