@@ -9,7 +9,7 @@
 #include <commctrl.h>
 
 #include "text/shared_string.h"
-#include "tools/block/published_block.h"
+#include "tools/block/player_watch.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
 #include "tools/window/view_change.h"
@@ -99,8 +99,7 @@ class CMainWindow {
 
   CCountsModel m_counts;
   CLiveModel m_live;
-  PublishedBlock m_block;
-  UniqueHandle m_shutdownEvent;
+  CPlayerWatch m_watch;
 };
 
 // The whole program: brings a running window forward instead of opening a
