@@ -1,16 +1,13 @@
-#include "tools/db/report_source.h"
-
-#include "tools/db/database_check.h"
+#include "tools/counts_file/report_source.h"
 
 namespace tallix {
 
-ReportSource MakeReportSource(std::u16string_view fullPath, uint64_t fileSize, const DatabaseReadReport& report,
-                              const CPlayDatabase& db, const ReportTime& made) {
+ReportSource MakeReportSource(const CountsFile& file, const ReportTime& made) {
   ReportSource source;
-  source.strPath = std::u16string(fullPath);
-  source.nFileSize = fileSize;
-  source.bComplete = StateOf(report, fileSize) == FileState::kComplete;
-  if (!source.bComplete) source.strDamage = DamageSentence(report, fileSize, db);
+  source.strPath = file.strPath;
+  source.nFileSize = file.nSize;
+  source.bComplete = IsComplete(file.state);
+  if (!source.bComplete) source.strDamage = DamageSentence(file);
   source.made = made;
   return source;
 }
