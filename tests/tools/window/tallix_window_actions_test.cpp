@@ -108,6 +108,50 @@ TEST_F(TallixWindowActions, ExportWritesTheBytesOfTallixDbExport) {
   }
 }
 
+// An empty file and a complete file without values have one verdict in
+// every program: nothing counted yet, complete, with no values.
+TEST_F(TallixWindowActions, AnEmptyFileAndAnEmptyStoreAreNothingCountedYetEverywhere) {
+  const std::wstring empty = m_folder.Path(L"empty.dat");
+  ASSERT_TRUE(WriteBytes(empty, ""));
+  const std::wstring cleared = m_folder.Path(L"cleared.dat");
+  {
+    CPlayDatabase db;
+    db.ClearAll();
+    CAtomicFileWriter writer;
+    ASSERT_TRUE(SaveDatabaseFile(db, FromWide(cleared.c_str()), writer));
+  }
+  for (const std::wstring& file : {empty, cleared}) {
+    SCOPED_TRACE(std::string(file.begin(), file.end()));
+    const ProcessResult exported = RunProcess(BuildPath(TALLIX_DB_EXE), L"export --json " + Quoted(file));
+    EXPECT_EQ(exported.dwExitCode, 0u) << exported.strErr;
+    EXPECT_NE(exported.strOut.find("\"complete\":true"), std::string::npos) << exported.strOut;
+    const ProcessResult checked = RunProcess(BuildPath(TALLIX_DB_EXE), L"check " + Quoted(file));
+    EXPECT_EQ(checked.dwExitCode, 0u) << checked.strOut;
+    EXPECT_NE(checked.strOut.find("complete: nothing counted yet"), std::string::npos) << checked.strOut;
+    const std::wstring page = m_folder.Path(L"report.html");
+    const ProcessResult reported =
+        RunProcess(BuildPath(TALLIX_DB_EXE), L"report --output " + Quoted(page) + L" " + Quoted(file));
+    EXPECT_EQ(reported.dwExitCode, 0u) << reported.strErr;
+    EXPECT_TRUE(reported.strErr.empty()) << reported.strErr;  // no damage to tell
+
+    WindowUnderTest window(OptionsFor(file));
+    ASSERT_NE(window.Window(), nullptr);
+    EXPECT_EQ(window.StatusPart(2), L"Nothing counted yet");
+    EXPECT_EQ(window.Text(IDC_NOTICE).find(L"Warning"), std::wstring::npos) << window.Text(IDC_NOTICE);
+    window.Command(IDM_EXPORT);
+    const std::wstring json = m_folder.Path(L"window.json");
+    ::DeleteFileW(json.c_str());
+    ASSERT_TRUE(SaveAs(window, json));
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(json).value_or("").size() > 0; }));
+    const std::wstring reference = m_folder.Path(L"tallix-db.json");
+    ASSERT_EQ(RunProcess(BuildPath(TALLIX_DB_EXE), L"export --json --output " + Quoted(reference) + L" " +
+                                                       Quoted(file))
+                  .dwExitCode,
+              0u);
+    EXPECT_EQ(ReadBytes(json), ReadBytes(reference));
+  }
+}
+
 TEST_F(TallixWindowActions, ReportAndWebSiteOpenThroughTheShell) {
   const std::wstring file = m_folder.Path(L"TallixDB.dat");
   ASSERT_TRUE(SaveThroughThePlugin(SomePlays(), file));
