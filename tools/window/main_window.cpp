@@ -13,8 +13,8 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
+#include "tools/counts_file/counts_file_reading.h"
 #include "tools/formats/number_text.h"
-#include "tools/window/database_reading.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/status_text.h"
@@ -334,7 +334,7 @@ void CMainWindow::SwitchTab(int step) {
 }
 
 ViewChange CMainWindow::ReadFile() {
-  LoadDatabaseIntoModel(m_counts, m_strPath);
+  m_counts.Load(ReadCountsFile(m_strPath));
   return kFileChanged;
 }
 
@@ -415,7 +415,7 @@ void CMainWindow::ShowStatus() {
                  reinterpret_cast<LPARAM>(parts.edges));
   ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(m_counts.Path()).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(SavedText(m_counts.LastWritten())).c_str()));
-  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateText(m_counts.Kind())).c_str()));
+  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
 }
 
 bool CMainWindow::ShowNotice() {
