@@ -23,6 +23,7 @@
 #include "text/wide_text.h"
 #include "tools/window/library_reading_window.h"
 #include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -308,6 +309,40 @@ TEST_F(StartFromThePlayersCounts, SaysWhatItWouldAddAndWritesWhatTallixDbWrites)
   ASSERT_NE(hBox, nullptr);
   EXPECT_NE(MessageText(hBox).find(L"already holds counts"), std::wstring::npos);
   Answer(hBox, IDOK);
+}
+
+// The progress dialog is a dialog: the dialog manager gives it Escape, it
+// keeps the main window disabled while the library is read, and it ends
+// when the reading does.
+TEST_F(StartFromThePlayersCounts, TheProgressDialogCancelsOnEscapeAndEndsWithTheReading) {
+  const wchar_t kHold[] = L"TallixTestLibraryHold";
+  const UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, kHold));
+  ASSERT_TRUE(release);
+  ::SetEnvironmentVariableW(kFakeHoldVariable, kHold);
+  WindowUnderTest window(OptionsFor(m_database));
+  ASSERT_NE(window.Window(), nullptr);
+  window.Command(IDM_IMPORT_LIBRARY);
+  const HWND hProgress = window.WaitForDialog(kLibraryProgressTitle);
+  ASSERT_NE(hProgress, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(window.Window()));
+  EXPECT_EQ(window.FocusedControl(), ::GetDlgItem(hProgress, IDCANCEL));
+
+  ::PostMessageW(window.FocusedControl(), WM_KEYDOWN, VK_ESCAPE, 1);
+  ::PostMessageW(window.FocusedControl(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    wchar_t szText[64] = {};
+    ::GetDlgItemTextW(hProgress, IDC_READING_TEXT, szText, 64);
+    return std::wstring(szText) == L"Canceling...";
+  }));
+  ::SetEvent(release.get());
+  const HWND hBox = window.WaitForDialog(L"Tallix");
+  ::SetEnvironmentVariableW(kFakeHoldVariable, nullptr);
+  ASSERT_NE(hBox, nullptr);
+  EXPECT_FALSE(::IsWindow(hProgress));
+  EXPECT_EQ(MessageText(hBox), L"Canceled. Nothing was written.");
+  Answer(hBox, IDOK);
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return ::IsWindowEnabled(window.Window()) != FALSE; }));
+  EXPECT_FALSE(Exists(m_database));
 }
 
 // The menu item stays enabled and says why it cannot run, whether the window
