@@ -8,6 +8,9 @@
 // may hold open: it is overwritten (after losing such attributes, so that
 // the target never ends read-only), and when it cannot be opened at all the
 // content goes to a file of another name in the same folder.
+//
+// When Open, Write or Commit fails, the thread's last error tells why, and
+// still does once the writer is gone: its cleanup keeps it.
 #pragma once
 
 #include "stats/byte_stream.h"
@@ -21,7 +24,8 @@ class CAtomicFileWriter : public IByteSink {
   CAtomicFileWriter() noexcept = default;
   CAtomicFileWriter(const CAtomicFileWriter&) = delete;
   CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
-  // Removes the temporary file unless Commit succeeded.
+  // Removes the temporary file unless Commit succeeded; the thread's last
+  // error stays as it was.
   ~CAtomicFileWriter() override;
 
   // Creates the temporary file for `path`. False when none can be created.
