@@ -31,9 +31,10 @@ class CAtomicFileWriter : public IByteSink {
   // Creates the temporary file for `path`. False when none can be created.
   bool Open(const CSharedString& path);
   bool Write(const void* pBytes, size_t size) override;
-  // Flushes the temporary file and puts it in place of the target. While
-  // another process holds the target or the temporary file open without
-  // delete sharing, it tries again for about a second, then fails.
+  // Flushes the temporary file and puts it in place of the target, holding
+  // it open until then so that no other save can write into it. While
+  // another process holds the target open without delete sharing, it tries
+  // again for about a second, then fails.
   bool Commit();
 
   const CSharedString& GetTemporaryPath() const noexcept { return m_strTempPath; }
