@@ -5,9 +5,10 @@
 //
 // The temporary file is the target's name with ".tmp". A killed run leaves
 // one behind, which a backup tool may have restored read-only or a scanner
-// may hold open: it is overwritten (after losing such attributes, so that
-// the target never ends read-only), and when it cannot be opened at all the
-// content goes to a file of another name in the same folder.
+// may hold open: it is overwritten (after losing the read-only, hidden and
+// system attributes, which the target would take on), and when it cannot be
+// opened at all the content goes to a file of another name in the same
+// folder, one that does not exist yet.
 //
 // When Open, Write or Commit fails, the thread's last error tells why, and
 // still does once the writer is gone: its cleanup keeps it.

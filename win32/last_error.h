@@ -15,8 +15,6 @@ class KeptLastError {
   KeptLastError(const KeptLastError&) = delete;
   KeptLastError& operator=(const KeptLastError&) = delete;
 
-  DWORD Error() const noexcept { return m_dwError; }
-
  private:
   DWORD m_dwError;
 };
