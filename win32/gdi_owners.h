@@ -9,10 +9,11 @@
 
 namespace tallix {
 
-// GetDC / ReleaseDC.
+// GetDC (or GetDCEx with its flags) / ReleaseDC.
 class WindowDc {
  public:
   explicit WindowDc(HWND hWnd) noexcept : m_hWnd(hWnd), m_hdc(::GetDC(hWnd)) {}
+  WindowDc(HWND hWnd, DWORD dwFlags) noexcept : m_hWnd(hWnd), m_hdc(::GetDCEx(hWnd, nullptr, dwFlags)) {}
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
   ~WindowDc() {
@@ -41,6 +42,14 @@ class SelectedObject {
   HDC m_hdc;
   HGDIOBJ m_hOld;
 };
+
+// CreateCompatibleDC / DeleteDC.
+struct MemoryDcTraits {
+  using Type = HDC;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::DeleteDC(h); }
+};
+using UniqueMemoryDc = UniqueAny<MemoryDcTraits>;
 
 // A menu of the program's own (a context menu, say); a window's menu bar is
 // destroyed with its window.

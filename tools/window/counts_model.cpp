@@ -18,27 +18,10 @@ const CCodePointCollator kCodePoints;
 
 CCountsModel::CCountsModel() noexcept : m_pCollator(&kCodePoints) {}
 
-void CCountsModel::Load(const FileRead& file) {
-  m_db = CPlayDatabase();
-  m_report = DatabaseReadReport();
-  m_strPath = file.strPath;
-  m_lastWritten = file.lastWritten;
-  m_nFileSize = file.nSize;
-  if (!file.bExists) {
-    m_kind = FileKind::kMissing;
-  } else if (!file.pSource) {
-    m_kind = FileKind::kUnreadable;
-  } else {
-    ReadDatabase(*file.pSource, m_db, &m_report);
-    switch (StateOf(m_report, m_nFileSize)) {
-      case FileState::kComplete: m_kind = FileKind::kComplete; break;
-      case FileState::kOtherVersion: m_kind = FileKind::kOtherVersion; break;
-      case FileState::kUnreadable: m_kind = FileKind::kUnreadable; break;
-      // The plug-in loads nothing from an empty file and writes over it.
-      case FileState::kDamaged: m_kind = m_nFileSize == 0 ? FileKind::kNothingCounted : FileKind::kDamaged; break;
-    }
-    if (m_kind == FileKind::kComplete && !HasCounts()) m_kind = FileKind::kNothingCounted;
-  }
+void CCountsModel::Load(CountsFile file) {
+  m_file = std::move(file);
+  // The window shows the store; the bytes are only for a program that replaces the file.
+  m_file.strBytes = std::string();
   for (std::vector<CollationPlace>& places : m_collations) places.clear();
   m_nMostPlays = -1;
   Reorder();
@@ -51,13 +34,9 @@ void CCountsModel::Reorder() {
   ApplyFilter(false);
 }
 
-bool CCountsModel::HasCounts() const noexcept {
-  return std::any_of(m_db.m_maps.begin(), m_db.m_maps.end(), [](const CountMap& map) { return map.GetCount() > 0; });
-}
-
 std::u16string CCountsModel::DamageText() const {
-  if (m_kind != FileKind::kDamaged && m_kind != FileKind::kOtherVersion) return {};
-  return DamageSentence(m_report, m_nFileSize, m_db);
+  if (m_file.state != CountsFileState::kDamaged && m_file.state != CountsFileState::kOtherVersion) return {};
+  return DamageSentence(m_file);
 }
 
 void CCountsModel::SelectCategory(int category) {
@@ -105,11 +84,13 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
     // Past the first screen, order them all at once.
     const size_t wanted = count <= kFirstScreenRows ? kFirstScreenRows : total;
     if (m_sort.column == SortColumn::kExportOrder) {
-      m_rows = OrderedValues(m_db, m_nCategory, wanted);
+      m_rows = OrderedValues(m_file.db, m_nCategory, wanted);
     } else {
       std::vector<CollationPlace>& places = m_collations[static_cast<size_t>(m_nCategory)];
-      if (places.size() != total) places = CollateValues(m_db.m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
-      m_rows = SortedValues(m_db, m_nCategory, m_sort, places, wanted);
+      if (places.size() != total) {
+        places = CollateValues(m_file.db.m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
+      }
+      m_rows = SortedValues(m_file.db, m_nCategory, m_sort, places, wanted);
     }
     m_bRowsComplete = m_rows.size() >= total;
   }
@@ -118,7 +99,7 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
 
 void CCountsModel::MapEntriesToRows() {
   const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
-  const CountMap& map = m_db.m_maps[static_cast<size_t>(m_nCategory)];
+  const CountMap& map = m_file.db.m_maps[static_cast<size_t>(m_nCategory)];
   m_rowOfEntry.assign(rows.size(), 0);
   if (rows.empty()) return;
   const CountedValue* pFirst = &*map.begin();
@@ -143,7 +124,7 @@ void CCountsModel::ApplyFilter(bool bNarrowing) {
   if (m_rowOfEntry.size() != rows.size()) MapEntriesToRows();
   m_matches.clear();
   size_t entry = 0;
-  for (const CountedValue& value : m_db.m_maps[static_cast<size_t>(m_nCategory)]) {
+  for (const CountedValue& value : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
     if (needle.FoundIn(value.strValue.View())) m_matches.push_back(m_rowOfEntry[entry]);
     ++entry;
   }
@@ -155,7 +136,7 @@ size_t CCountsModel::RowCount() const noexcept {
 }
 
 size_t CCountsModel::ValueCount(int category) const noexcept {
-  return static_cast<size_t>(m_db.m_maps[static_cast<size_t>(category)].GetCount());
+  return static_cast<size_t>(m_file.db.m_maps[static_cast<size_t>(category)].GetCount());
 }
 
 ValueRow CCountsModel::Entry(size_t index) {
@@ -172,7 +153,7 @@ WindowRow CCountsModel::Row(size_t index) {
   row.nPlays = value.pValue->nCount;
   if (m_nMostPlays < 0) {
     m_nMostPlays = 0;
-    for (const CountedValue& entry : m_db.m_maps[static_cast<size_t>(m_nCategory)]) {
+    for (const CountedValue& entry : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
       m_nMostPlays = std::max(m_nMostPlays, entry.nCount);
     }
   }

@@ -143,6 +143,11 @@ std::unique_ptr<LibraryReading> ReadLibraryWithProgress(HWND hOwner) {
   ::EnableWindow(hOwner, TRUE);
   dialog.reset();
   if (bQuit) ::PostQuitMessage(nQuitCode);
+  // The reading looks at Cancel every so many items: a Cancel after its last
+  // look still cancels, as the user asked for nothing to be written.
+  if (reading.bCancel && reading.result->outcome == ReadOutcome::kRead) {
+    reading.result->outcome = ReadOutcome::kCancelled;
+  }
   return std::move(reading.result);
 }
 

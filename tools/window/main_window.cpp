@@ -6,17 +6,15 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "snapshot/tallix_list.h"
 #include "stats/categories.h"
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/plugin_presence.h"
-#include "tools/block/stable_copy.h"
+#include "tools/counts_file/counts_file_reading.h"
 #include "tools/formats/number_text.h"
-#include "tools/window/database_reading.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/rows_clipboard.h"
@@ -556,38 +554,21 @@ void CMainWindow::SwitchTab(int step) {
 
 ViewChange CMainWindow::ReadFile() {
   m_collating.Cancel();
-  LoadDatabaseIntoModel(m_counts, m_strPath);
+  m_counts.Load(ReadCountsFile(m_strPath));
   m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
   return kFileChanged;
 }
 
-// One look at the player: whether a plug-in object lives and what its block
-// holds now. When it has gone (it saved on the way), the file is read again.
+// One look at the player. When a plug-in object has saved (it does on its
+// way out), the file is read again.
 ViewChange CMainWindow::PollPlayer() {
-  const bool bLives = PluginObjectLives();
-  bool bSaved = false;
-  if (bLives && !m_shutdownEvent) {
-    m_shutdownEvent.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
-  }
-  if (m_shutdownEvent && ::WaitForSingleObject(m_shutdownEvent.get(), 0) == WAIT_OBJECT_0) bSaved = true;
-  if (m_live.PluginLives() && !bLives) bSaved = true;
-  if (!bLives) {
-    // Let go of the old objects: a new plug-in object makes its own.
-    m_shutdownEvent.reset();
-    m_block = PublishedBlock();
-  }
-
+  PlayerLook look = m_watch.Look();
   std::optional<BlockSnapshot> snapshot;
-  if (bLives) {
-    if (!m_block.IsOpen()) m_block.Open();
-    if (m_block.IsOpen()) {
-      if (const auto copy = StableCopy([&] { return m_block.Copy(); })) snapshot = ReadBlock(*copy);
-    }
-  }
+  if (look.bLives && look.snapshot) snapshot = ReadBlock(*look.snapshot);
   ViewChange changes = kNoViewChange;
-  if (bLives != m_live.PluginLives()) changes |= kPresenceChanged;
-  if (m_live.Update(bLives, snapshot)) changes |= kLiveChanged;
-  if (bSaved) changes |= ReadFile();
+  if (look.bLives != m_live.PluginLives()) changes |= kPresenceChanged;
+  if (m_live.Update(look.bLives, snapshot)) changes |= kLiveChanged;
+  if (look.bSaved) changes |= ReadFile();
   return changes;
 }
 
@@ -659,7 +640,7 @@ void CMainWindow::ShowStatus() {
                  reinterpret_cast<LPARAM>(parts.edges));
   ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(m_counts.Path()).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(SavedText(m_counts.LastWritten())).c_str()));
-  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateText(m_counts.Kind())).c_str()));
+  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
 }
 
 bool CMainWindow::ShowNotice() {
@@ -679,7 +660,7 @@ bool CMainWindow::ShowNotice() {
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     lines = std::max(1, static_cast<int>((bounds.bottom + m_metrics.nLineHeight - 1) / m_metrics.nLineHeight));
   }
-  ::ShowWindow(hNotice, notice.empty() ? SW_HIDE : SW_SHOWNA);
+  // Shown or hidden with the layout it changes.
   if (lines == m_nNoticeLines) return false;
   m_nNoticeLines = lines;
   return true;
@@ -802,28 +783,56 @@ void CMainWindow::LoadIcons() {
   m_smallIcon = std::move(small);
 }
 
+// The controls move together (DeferWindowPos) and copy none of their old
+// pixels: a control moved down would otherwise carry along whatever the
+// control moved before it had just left on the screen. Each moved control
+// paints afresh, and the window paints what they uncovered.
 void CMainWindow::ApplyLayout() {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const WindowLayout layout = ComputeLayout(client.right, client.bottom, m_metrics, m_nNoticeLines);
-  auto place = [&](int nId, const LayoutRect& r) {
+  const std::pair<int, LayoutRect> places[] = {
+      {IDC_TABS, layout.tabs},       {IDC_NOTICE, layout.notice}, {IDC_FILTER_LABEL, layout.filterLabel},
+      {IDC_FILTER, layout.filter},   {IDC_MATCHES, layout.matches}, {IDC_VALUES, layout.list},
+      {IDC_LIVE_HEADING, layout.liveHeading}, {IDC_LIVE, layout.live},
+  };
+  struct Move {
+    HWND hChild;
+    RECT from, to;
+    UINT nShow;  // SWP_SHOWWINDOW, SWP_HIDEWINDOW or 0
+  };
+  std::vector<Move> moves;
+  for (const auto& [nId, r] : places) {
     HWND hChild = Child(nId);
     RECT now{};
     ::GetWindowRect(hChild, &now);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
-    if (now.left != r.x || now.top != r.y || now.right - now.left != r.cx || now.bottom - now.top != r.cy) {
-      ::MoveWindow(hChild, r.x, r.y, r.cx, r.cy, TRUE);
+    const RECT to{r.x, r.y, r.x + r.cx, r.y + r.cy};
+    const bool bVisible = ::IsWindowVisible(hChild) != FALSE;
+    const bool bShown = nId != IDC_NOTICE || m_nNoticeLines > 0;
+    const UINT nShow = bShown == bVisible ? 0u : bShown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    if (!::EqualRect(&now, &to) || nShow) moves.push_back({hChild, now, to, nShow});
+  }
+  if (moves.empty()) {
+    ApplyColumnWidths();
+    return;
+  }
+  HDWP hPositions = ::BeginDeferWindowPos(static_cast<int>(moves.size()));
+  for (const Move& move : moves) {
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | move.nShow;
+    const int cx = move.to.right - move.to.left;
+    const int cy = move.to.bottom - move.to.top;
+    if (hPositions) {
+      hPositions = ::DeferWindowPos(hPositions, move.hChild, nullptr, move.to.left, move.to.top, cx, cy, flags);
     }
-  };
-  place(IDC_TABS, layout.tabs);
-  place(IDC_NOTICE, layout.notice);
-  place(IDC_FILTER_LABEL, layout.filterLabel);
-  place(IDC_FILTER, layout.filter);
-  place(IDC_MATCHES, layout.matches);
-  place(IDC_VALUES, layout.list);
-  place(IDC_LIVE_HEADING, layout.liveHeading);
-  place(IDC_LIVE, layout.live);
+    if (!hPositions) ::SetWindowPos(move.hChild, nullptr, move.to.left, move.to.top, cx, cy, flags);
+  }
+  if (hPositions) ::EndDeferWindowPos(hPositions);
   ApplyColumnWidths();
+  for (const Move& move : moves) {
+    ::InvalidateRect(m_hWnd, &move.from, TRUE);
+    ::RedrawWindow(move.hChild, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
 }
 
 // The program -------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "text/shared_string.h"
-#include "tools/block/published_block.h"
+#include "tools/block/player_watch.h"
 #include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
@@ -134,8 +134,7 @@ class CMainWindow {
   // Goes before the counts it reads.
   CBackgroundCollation m_collating;
   CLiveModel m_live;
-  PublishedBlock m_block;
-  UniqueHandle m_shutdownEvent;
+  CPlayerWatch m_watch;
 };
 
 // The whole program: brings a running window forward instead of opening a

@@ -2,11 +2,12 @@
 
 namespace tallix {
 
-OfferedActions OfferedActionsFor(FileKind kind, bool bPluginLives) noexcept {
-  const bool bNoCounts = kind == FileKind::kMissing || kind == FileKind::kNothingCounted;
-  const bool bBroken = kind == FileKind::kDamaged || kind == FileKind::kOtherVersion || kind == FileKind::kUnreadable;
+OfferedActions OfferedActionsFor(CountsFileState kind, bool bPluginLives) noexcept {
+  const bool bNoCounts = kind == CountsFileState::kMissing || kind == CountsFileState::kNothingCounted;
+  const bool bBroken =
+      kind == CountsFileState::kDamaged || kind == CountsFileState::kOtherVersion || kind == CountsFileState::kUnreadable;
   OfferedActions offered;
-  offered.bExport = kind == FileKind::kComplete || kind == FileKind::kDamaged || kind == FileKind::kNothingCounted;
+  offered.bExport = HasContents(kind);
   if (bPluginLives) {
     offered.startFromPlayer = offered.editCounts = offered.addFromFile = offered.restoreBackup =
         WriteRefusal::kPluginRunning;

@@ -33,7 +33,7 @@ struct OfferedActions {
   WriteRefusal restoreBackup = WriteRefusal::kNone;
 };
 
-OfferedActions OfferedActionsFor(FileKind kind, bool bPluginLives) noexcept;
+OfferedActions OfferedActionsFor(CountsFileState kind, bool bPluginLives) noexcept;
 
 // Why starting from the player's counts cannot run now, as the window says
 // it; empty for kNone.

@@ -10,10 +10,9 @@
 
 #include "module/version.h"
 #include "text/wide_text.h"
-#include "tools/block/plugin_presence.h"
-#include "tools/db/database_export.h"
-#include "tools/db/report_source.h"
-#include "tools/db/whole_file.h"
+#include "tools/counts_file/database_export.h"
+#include "tools/counts_file/report_source.h"
+#include "tools/counts_file/whole_file.h"
 #include "tools/formats/number_text.h"
 #include "tools/library_import/library_import.h"
 #include "tools/report/html_report.h"
@@ -51,7 +50,7 @@ std::wstring AboutTitle() { return L"Tallix " TEXT(TALLIX_VERSION_DOTTED); }
 AfterAction ExportCountsToFile(const ActionContext& context) {
   const CCountsModel& counts = context.counts;
   if (!context.offered.bExport) {
-    Say(context, L"There are no counts to export: " + Wide(StateText(counts.Kind())) + L".",
+    Say(context, L"There are no counts to export: " + Wide(StateWords(counts.Kind())) + L".",
         MB_OK | MB_ICONINFORMATION);
     return AfterAction::kNothing;
   }
@@ -75,8 +74,7 @@ AfterAction ExportCountsToFile(const ActionContext& context) {
   ExportRequest request;
   request.bJson = dialog.nFilterIndex == 2 || ::lstrcmpiW(extension.c_str(), L".json") == 0;
   request.bToFile = true;
-  const ExportBytes exported =
-      ExportCounts(counts.Database(), counts.Path(), counts.Kind() != FileKind::kDamaged, request);
+  const ExportBytes exported = ExportCounts(counts.File(), request);
   if (!WriteWholeFile(FromWide(file.c_str()), exported.strBytes)) {
     Say(context, L"The counts could not be written to " + file + L" (error " + ErrorText() + L").",
         MB_OK | MB_ICONERROR);
@@ -95,7 +93,7 @@ AfterAction ExportCountsToFile(const ActionContext& context) {
 AfterAction OpenListeningReport(const ActionContext& context) {
   const CCountsModel& counts = context.counts;
   if (!context.offered.bExport) {
-    Say(context, L"There are no counts to report: " + Wide(StateText(counts.Kind())) + L".",
+    Say(context, L"There are no counts to report: " + Wide(StateWords(counts.Kind())) + L".",
         MB_OK | MB_ICONINFORMATION);
     return AfterAction::kNothing;
   }
@@ -108,9 +106,7 @@ AfterAction OpenListeningReport(const ActionContext& context) {
   const std::wstring page = std::wstring(szTemp, length) + L"tallix-report.html";
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const ReportSource source =
-      MakeReportSource(counts.Path(), counts.FileSize(), counts.ReadReport(), counts.Database(),
-                       {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
+  const ReportSource source = MakeReportSource(counts.File(), {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
   if (!WriteWholeFile(FromWide(page.c_str()), HtmlReport(counts.Database(), source, kDefaultReportBars))) {
     Say(context, L"The report could not be written to " + page + L" (error " + ErrorText() + L").",
         MB_OK | MB_ICONERROR);
@@ -122,59 +118,75 @@ AfterAction OpenListeningReport(const ActionContext& context) {
   return AfterAction::kNothing;
 }
 
+// The one import workflow (library_import.h), with the window's progress
+// dialog for the reading and a message box for the confirmation. A file with
+// counts is never added to from here (tallix-db import-library --merge can).
 AfterAction StartFromPlayerCounts(const ActionContext& context) {
-  // What the window shows may be a moment old: the player and the file are
-  // looked at again here.
   auto refused = [&](WriteRefusal refusal) {
     Say(context, Wide(StartFromPlayerRefusalText(refusal)),
         MB_OK | (refusal == WriteRefusal::kFileDamaged ? MB_ICONWARNING : MB_ICONINFORMATION));
+    return AfterAction::kReadFileAgain;
   };
-  if (context.offered.startFromPlayer == WriteRefusal::kPluginRunning || PluginObjectLives()) {
-    refused(WriteRefusal::kPluginRunning);
-    return AfterAction::kReadFileAgain;
-  }
-  CPlayDatabase db;
-  switch (LoadImportTarget(context.strPath, db)) {
-    case ImportTarget::kNoCounts: break;
-    case ImportTarget::kHoldsCounts: refused(WriteRefusal::kHoldsCounts); return AfterAction::kReadFileAgain;
-    case ImportTarget::kDamaged:
-    case ImportTarget::kUnreadable:
-    case ImportTarget::kOtherVersion: refused(WriteRefusal::kFileDamaged); return AfterAction::kReadFileAgain;
-  }
+  // What the window shows may be a moment old: the workflow looks at the
+  // player and the file again.
+  if (context.offered.startFromPlayer == WriteRefusal::kPluginRunning) return refused(WriteRefusal::kPluginRunning);
 
-  const std::unique_ptr<LibraryReading> reading = ReadLibraryWithProgress(context.hOwner);
-  if (!reading) {
-    Say(context, L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
-    return AfterAction::kNothing;
-  }
-  switch (reading->outcome) {
-    case ReadOutcome::kRead: break;
-    case ReadOutcome::kCancelled:
-      Say(context, L"Canceled. Nothing was written.", MB_OK | MB_ICONINFORMATION);
-      return AfterAction::kNothing;
-    case ReadOutcome::kFailed:
+  LibraryImportHooks hooks;
+  bool bReadingStarted = true;
+  hooks.readLibrary = [&](LibraryReading& reading, const LibraryProgress&) {
+    std::unique_ptr<LibraryReading> read = ReadLibraryWithProgress(context.hOwner);
+    if (read) {
+      reading = std::move(*read);
+      return;
+    }
+    bReadingStarted = false;
+    reading.outcome = ReadOutcome::kFailed;
+  };
+  bool bNothingToAdd = false;
+  // The file it starts has no counts: what the import leaves is what it adds.
+  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase& after) {
+    const std::optional<ImportConfirmation> confirmation = ConfirmationOf(summary, after);
+    bNothingToAdd = !confirmation;
+    return confirmation && ConfirmImport(context.hOwner, *confirmation);
+  };
+  const LibraryImportResult result = RunLibraryImport(context.strPath, LibraryImportRequest(), hooks);
+  switch (result.outcome) {
+    case LibraryImportOutcome::kDone:
+    case LibraryImportOutcome::kDryRun: break;
+    case LibraryImportOutcome::kPluginRunning: return refused(WriteRefusal::kPluginRunning);
+    case LibraryImportOutcome::kHoldsCounts: return refused(WriteRefusal::kHoldsCounts);
+    case LibraryImportOutcome::kDamaged:
+    case LibraryImportOutcome::kUnreadable:
+    case LibraryImportOutcome::kOtherVersion: return refused(WriteRefusal::kFileDamaged);
+    case LibraryImportOutcome::kLibraryFailed:
+      if (!bReadingStarted) {
+        Say(context, L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
+        break;
+      }
       Say(context,
-          L"The player's library could not be read: " + Wide(LibraryStepText(reading->failure.step)) + L" (" +
-              Wide(HexText(static_cast<unsigned long>(reading->failure.hr))) + L"). Nothing was written.",
+          L"The player's library could not be read: " + Wide(LibraryStepText(result.reading.failure.step)) + L" (" +
+              Wide(HexText(static_cast<unsigned long>(result.reading.failure.hr))) + L"). Nothing was written.",
           MB_OK | MB_ICONERROR);
-      return AfterAction::kNothing;
-  }
-  const std::optional<ImportConfirmation> confirmation = ConfirmationOf(reading->summary, reading->additions);
-  if (!confirmation) {
-    Say(context, L"The player's library holds no plays of music or other audio. Nothing was written.",
-        MB_OK | MB_ICONINFORMATION);
-    return AfterAction::kNothing;
-  }
-  if (!ConfirmImport(context.hOwner, *confirmation)) return AfterAction::kNothing;
-  // The player may have started while the library was read.
-  if (PluginObjectLives()) {
-    refused(WriteRefusal::kPluginRunning);
-    return AfterAction::kReadFileAgain;
-  }
-  AddLibraryCounts(db, reading->additions);
-  if (!SaveImportedCounts(db, context.strPath)) {
-    Say(context, L"The database file could not be written (error " + ErrorText() + L"). Nothing was changed.",
-        MB_OK | MB_ICONERROR);
+      break;
+    case LibraryImportOutcome::kCancelled:
+      Say(context, L"Canceled. Nothing was written.", MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kDeclined:
+      if (bNothingToAdd) {
+        Say(context, L"The player's library holds no plays of music or other audio. Nothing was written.",
+            MB_OK | MB_ICONINFORMATION);
+      }
+      break;
+    case LibraryImportOutcome::kFileChanged:
+      Say(context, L"The counts file changed while the library was read: nothing written; run the import again.",
+          MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kNotWritten:
+      Say(context,
+          L"The database file could not be written (error " + Wide(DecimalText(static_cast<long long>(result.dwError))) +
+              L"). Nothing was changed.",
+          MB_OK | MB_ICONERROR);
+      break;
   }
   return AfterAction::kReadFileAgain;
 }

@@ -12,9 +12,11 @@ constexpr int kMargin = 8;
 
 }  // namespace
 
+int MarginForDpi(int dpi) noexcept { return ScaleForDpi(kMargin, dpi); }
+
 WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& m, int noticeLines) noexcept {
   auto s = [&](int value) { return ScaleForDpi(value, m.nDpi); };
-  const int margin = s(kMargin);
+  const int margin = MarginForDpi(m.nDpi);
   const int gap = s(6);
   const int width = std::max(clientWidth - 2 * margin, 0);
   const int bottom = std::max(clientHeight - m.nStatusHeight - margin, 0);
@@ -24,8 +26,10 @@ WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetric
   layout.tabs = {margin, y, width, m.nLineHeight + s(10)};
   y += layout.tabs.cy + gap;
   if (noticeLines > 0) {
+    // A margin under it, as around the window: the notice stands apart from
+    // the filter row that it pushed down.
     layout.notice = {margin, y, width, noticeLines * m.nLineHeight + s(4)};
-    y += layout.notice.cy + gap;
+    y += layout.notice.cy + margin;
   }
 
   // The live view takes a third of the width, never less than it needs for
@@ -62,7 +66,7 @@ void MinimumWindowSize(int dpi, int& cx, int& cy) noexcept {
 }
 
 int NoticeTextWidth(int clientWidth, int dpi) noexcept {
-  return std::max(clientWidth - 2 * ScaleForDpi(kMargin, dpi), 1);
+  return std::max(clientWidth - 2 * MarginForDpi(dpi), 1);
 }
 
 StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept {

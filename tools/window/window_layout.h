@@ -30,6 +30,9 @@ struct WindowLayout {
 // `value` pixels at 96 DPI, at `dpi`.
 int ScaleForDpi(int value, int dpi) noexcept;
 
+// The room around the window's controls, and under the notice.
+int MarginForDpi(int dpi) noexcept;
+
 WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& metrics, int noticeLines) noexcept;
 
 // The window's first size, and the smallest it can be made, in pixels at `dpi`.

@@ -26,6 +26,15 @@ enum class FakeLibraryMode {
 };
 FakeLibraryMode FakeLibraryModeFromEnvironment();
 
+// "N|FROM|TO" in the environment variable TALLIX_FAKE_LIBRARY_SAVE: when the
+// reading asks for fixture item N (0 is the first, which every list holds),
+// FROM is moved over TO, as the plug-in's save replaces the database file
+// (an empty FROM deletes TO). Once, in the process that reads the library.
+inline constexpr wchar_t kFakeSaveVariable[] = L"TALLIX_FAKE_LIBRARY_SAVE";
+// Set to the name of an event: the reading stops at the first item until the
+// event is set (ten seconds at most), so that a test sees it under way.
+inline constexpr wchar_t kFakeHoldVariable[] = L"TALLIX_FAKE_LIBRARY_HOLD";
+
 // A fixture item: the item itself and what the library knows of it.
 struct FixtureItem {
   const wchar_t* pszName;  // what the item stands for, for failure messages

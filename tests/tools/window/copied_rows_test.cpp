@@ -7,7 +7,7 @@
 
 #include "tests/tools/testing/store_plays.h"
 #include "tests/tools/window/window_test_files.h"
-#include "tools/db/database_export.h"
+#include "tools/counts_file/database_export.h"
 #include "tools/window/counts_model.h"
 
 namespace tallix {
@@ -39,7 +39,7 @@ TEST(CopiedRows, TheCsvOfEveryRowIsTheExportOfTheCategoryByteForByte) {
   model.SelectCategory(1);
   ExportRequest request;
   request.category = 1;
-  const std::string exported = ExportCounts(model.Database(), model.Path(), true, request).strBytes;
+  const std::string exported = ExportCounts(model.File(), request).strBytes;
   EXPECT_EQ(CopyRows(1, AllRows(model)).strCsv, exported);
   EXPECT_NE(exported.find("Album Title,4,\"Two\r\nlines\",2\r\n"), std::string::npos);  // the export's own quoting
 }

@@ -8,7 +8,7 @@ namespace {
 using R = WriteRefusal;
 
 struct OfferCase {
-  FileKind kind;
+  CountsFileState kind;
   bool bPluginLives;
   bool bExport;
   R startFromPlayer, editCounts, addFromFile, restoreBackup;
@@ -16,19 +16,19 @@ struct OfferCase {
 
 TEST(OfferedActions, FollowTheFileAndThePlayer) {
   const OfferCase cases[] = {
-      {FileKind::kMissing, false, false, R::kNone, R::kNoCounts, R::kNone, R::kNone},
-      {FileKind::kNothingCounted, false, true, R::kNone, R::kNoCounts, R::kNone, R::kNone},
-      {FileKind::kComplete, false, true, R::kHoldsCounts, R::kNone, R::kNone, R::kNone},
-      {FileKind::kDamaged, false, true, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
-      {FileKind::kOtherVersion, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
-      {FileKind::kUnreadable, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
+      {CountsFileState::kMissing, false, false, R::kNone, R::kNoCounts, R::kNone, R::kNone},
+      {CountsFileState::kNothingCounted, false, true, R::kNone, R::kNoCounts, R::kNone, R::kNone},
+      {CountsFileState::kComplete, false, true, R::kHoldsCounts, R::kNone, R::kNone, R::kNone},
+      {CountsFileState::kDamaged, false, true, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
+      {CountsFileState::kOtherVersion, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
+      {CountsFileState::kUnreadable, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
       // A living plug-in object refuses every write, whatever the file; the
       // counts as saved can still be exported.
-      {FileKind::kMissing, true, false, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
-      {FileKind::kNothingCounted, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning,
+      {CountsFileState::kMissing, true, false, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
+      {CountsFileState::kNothingCounted, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning,
        R::kPluginRunning},
-      {FileKind::kComplete, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
-      {FileKind::kDamaged, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
+      {CountsFileState::kComplete, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
+      {CountsFileState::kDamaged, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
   };
   for (const OfferCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", plug-in " << c.bPluginLives);

@@ -18,7 +18,7 @@
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
 #include "tools/window/counts_model.h"
-#include "tools/window/database_reading.h"
+#include "tools/counts_file/counts_file_reading.h"
 #include "tools/window/display_text.h"
 #include "tools/window/locale_collator.h"
 #include "tools/window/rows_clipboard.h"
@@ -60,7 +60,7 @@ std::vector<ShownRow> RowsInOrder(const std::wstring& file, SortOrder order, int
   const CLocaleCollator collator;
   CCountsModel model;
   model.SetCollator(collator);
-  LoadDatabaseIntoModel(model, FromWide(file.c_str()));
+  model.Load(ReadCountsFile(FromWide(file.c_str())));
   model.SelectCategory(category);
   model.SetSort(order);
   std::vector<ShownRow> rows;
