@@ -8,6 +8,11 @@
 ; its registry view and tells a running player. A failed step undoes what the
 ; setup did before it; an earlier installation comes back as it was.
 ;
+; The setup and the uninstaller change nothing while a player has the plug-in
+; loaded or the Tallix window is open: they ask the window to close, as its
+; File > Exit does, or give up. The uninstaller leaves a file that is still in
+; use for the next restart and finishes, Add/Remove Programs entry and all.
+;
 ; Built by installer/build-installer, which passes:
 ;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
 ;   README, LICENSE       the README and the license as Windows text
