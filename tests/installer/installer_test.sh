@@ -258,6 +258,32 @@ wait_until() {
   done
 }
 
+# start_helper NAME WORD COMMAND...: a test helper that lasts until its
+# standard input ends (stop_helper), started and seen to print WORD, at most
+# 60 s; its output in $work/NAME-out.
+start_helper() {
+  local name=$1 word=$2
+  shift 2
+  rm -f "$work/$name-in" "$work/$name-out"
+  mkfifo "$work/$name-in"
+  timeout 300 "$@" <"$work/$name-in" >"$work/$name-out" &
+  helper_pid=$!
+  exec {helper_fd}>"$work/$name-in"
+  wait_until 60 grep -q "$word" "$work/$name-out"
+}
+
+stop_helper() {
+  exec {helper_fd}>&-
+  wait "$helper_pid"
+}
+
+# expect_unchanged WHAT STATE: the installation is still in STATE (installed_state).
+expect_unchanged() {
+  local after
+  after=$(installed_state)
+  [ "$2" = "$after" ] || fail "$1 changed the installation:"$'\n'"$(diff <(echo "$2") <(echo "$after"))"
+}
+
 window_is_open() { wine "$driver" has-window; }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -355,27 +381,16 @@ test_install_while_a_file_is_in_use() {
   # writes, so that the 32-bit folder has been written over by then.
   local held="$dir32/TallixServer.dll"
   [ -z "$dir64" ] || held="$dir64/TallixServer.dll"
-  local before after
+  local before
   before=$(installed_state)
-  rm -f "$work/hold-in" "$work/hold-out"
-  mkfifo "$work/hold-in"
-  timeout 120 wine "$holder" "$(winepath -w "$held")" <"$work/hold-in" >"$work/hold-out" &
-  local holder_pid=$! hold_fd i
-  exec {hold_fd}>"$work/hold-in"
-  for ((i = 0; i < 300; i++)); do
-    grep -q held "$work/hold-out" 2>/dev/null && break
-    sleep 0.1
-  done
-  if grep -q held "$work/hold-out"; then
+  if start_helper hold held wine "$holder" "$(winepath -w "$held")"; then
     run_setup "$earlier_setup" /S
     expect_eq "exit code of the setup while $held is in use" "$status" "$exit_file"
   else
     fail "the holder did not load $held"
   fi
-  exec {hold_fd}>&-
-  wait "$holder_pid"
-  after=$(installed_state)
-  [ "$before" = "$after" ] || fail $'the failed setup left the installation changed:\n'"$(diff <(echo "$before") <(echo "$after"))"
+  stop_helper
+  expect_unchanged "the failed setup" "$before"
 }
 
 test_upgrade_closes_the_window() {
@@ -394,14 +409,9 @@ test_upgrade_closes_the_window() {
 # change nothing.
 test_hung_window_stops_setup_and_uninstaller() {
   step "a setup and an uninstaller while a window of Tallix's class ignores WM_CLOSE"
-  local before after started standin_fd
+  local before started
   before=$(installed_state)
-  rm -f "$work/standin-in" "$work/standin-out"
-  mkfifo "$work/standin-in"
-  timeout 300 wine "$standin" <"$work/standin-in" >"$work/standin-out" &
-  local standin_pid=$!
-  exec {standin_fd}>"$work/standin-in"
-  if wait_until 60 grep -q open "$work/standin-out"; then
+  if start_helper standin open wine "$standin"; then
     started=$SECONDS
     run_setup "$earlier_setup" /S
     expect_eq "exit code of the setup while the window stays open" "$status" "$exit_window_open"
@@ -415,10 +425,8 @@ test_hung_window_stops_setup_and_uninstaller() {
   else
     fail "the window of Tallix's class did not open"
   fi
-  exec {standin_fd}>&-
-  wait "$standin_pid"
-  after=$(installed_state)
-  [ "$before" = "$after" ] || fail $'a setup or an uninstaller changed the installation while the window stayed:\n'"$(diff <(echo "$before") <(echo "$after"))"
+  stop_helper
+  expect_unchanged "a setup or an uninstaller with the window staying open" "$before"
 }
 
 test_uninstall_closes_the_window_and_keeps_database() {
@@ -445,12 +453,7 @@ test_uninstall_leaves_a_file_in_use_for_the_restart() {
   step "a silent uninstall while a process holds a DLL without a plug-in object"
   local held="$dir32/TallixServer.dll" win_held="$win_dir32\TallixServer.dll"
   [ -z "$dir64" ] || held="$dir64/TallixServer.dll" win_held="$win_dir64\TallixServer.dll"
-  rm -f "$work/hold-in" "$work/hold-out"
-  mkfifo "$work/hold-in"
-  timeout 300 wine "$holder" "$(winepath -w "$held")" <"$work/hold-in" >"$work/hold-out" &
-  local holder_pid=$! hold_fd
-  exec {hold_fd}>"$work/hold-in"
-  if wait_until 30 grep -q held "$work/hold-out"; then
+  if start_helper hold held wine "$holder" "$(winepath -w "$held")"; then
     uninstall_in_place /S
     expect_eq "exit code of the uninstall with a file in use" "$status" 0
     # Run in place, it leaves itself to its caller.
@@ -471,8 +474,7 @@ test_uninstall_leaves_a_file_in_use_for_the_restart() {
   else
     fail "the holder did not load $held"
   fi
-  exec {hold_fd}>&-
-  wait "$holder_pid"
+  stop_helper
   # Wine's restart carries out what was left for it.
   timeout 120 wineboot -r >/dev/null 2>&1
   timeout 120 wineserver -w
@@ -543,43 +545,37 @@ expect_pages_done() {
   timeout 120 wineserver -w
 }
 
+# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON" waits for a
+# page that shows TEXT, saves it as SCREENSHOT and clicks BUTTON; then WHAT
+# must end with 0.
+click_through() {
+  local what=$1 step text shot button
+  shift
+  for step in "$@"; do
+    IFS='|' read -r text shot button <<<"$step"
+    on_page "$text" "$shot" || { abandon_pages; return 1; }
+    click "$button"
+  done
+  expect_pages_done "$what"
+}
+
 setup_pages() {
-  local window=$1 suffix=""
-  [ "$window" = open ] && suffix=-window-open
+  local suffix="" close=()
+  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
   run_pages "$setup"
-  on_page "Welcome to Tallix" "setup-1-welcome$suffix" || { abandon_pages; return; }
-  click "Next >"
-  on_page "MIT License" "setup-2-license$suffix" || { abandon_pages; return; }
-  click "Install"
-  if [ "$window" = open ]; then
-    on_page "Tallix is open. Close it to continue." "setup-3-close-tallix" || { abandon_pages; return; }
-    click "Close Tallix"
-  fi
-  on_page "Completed" "setup-4-installed$suffix" || { abandon_pages; return; }
-  click "Next >"
-  on_page "Completing" "setup-5-finish$suffix" || { abandon_pages; return; }
-  click "Finish"
-  expect_pages_done "the setup with pages"
-  check_installed "$version"
+  click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >" \
+    "MIT License|setup-2-license$suffix|Install" "${close[@]}" "Completed|setup-4-installed$suffix|Next >" \
+    "Completing|setup-5-finish$suffix|Finish" && check_installed "$version"
 }
 
 uninstaller_pages() {
-  local window=$1 suffix=""
-  [ "$window" = open ] && suffix=-window-open
+  local suffix="" close=()
+  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|uninstall-3-close-tallix|Close Tallix")
   # The uninstaller starts a copy of itself and ends.
   run_pages "$dir32/uninstall.exe"
-  on_page "Removing from:" "uninstall-1-confirm$suffix" || { abandon_pages; return; }
-  click "Next >"
-  on_page "Space freed:" "uninstall-2-components$suffix" || { abandon_pages; return; }
-  click "Uninstall"
-  if [ "$window" = open ]; then
-    on_page "Tallix is open. Close it to continue." "uninstall-3-close-tallix" || { abandon_pages; return; }
-    click "Close Tallix"
-  fi
-  on_page "Completed" "uninstall-4-removed$suffix" || { abandon_pages; return; }
-  click "Close"
-  expect_pages_done "the uninstaller with pages"
-  check_nothing_installed "after the uninstall with pages"
+  click_through "the uninstaller with pages" "Removing from:|uninstall-1-confirm$suffix|Next >" \
+    "Space freed:|uninstall-2-components$suffix|Uninstall" "${close[@]}" \
+    "Completed|uninstall-4-removed$suffix|Close" && check_nothing_installed "after the uninstall with pages"
 }
 
 # Every page of the setup and of the uninstaller, with the window open and
