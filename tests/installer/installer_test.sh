@@ -415,11 +415,13 @@ test_hung_window_stops_setup_and_uninstaller() {
     started=$SECONDS
     run_setup "$earlier_setup" /S
     expect_eq "exit code of the setup while the window stays open" "$status" "$exit_window_open"
+    echo "== the setup gave up on the window after $((SECONDS - started)) s"
     [ $((SECONDS - started)) -lt 120 ] || fail "the setup gave up on the window after $((SECONDS - started)) s"
     # Run in place (_?=), the uninstaller itself gives the exit code.
     started=$SECONDS
     uninstall_in_place /S
     expect_eq "exit code of the uninstaller while the window stays open" "$status" "$exit_window_open"
+    echo "== the uninstaller gave up on the window after $((SECONDS - started)) s"
     [ $((SECONDS - started)) -lt 120 ] || fail "the uninstaller gave up on the window after $((SECONDS - started)) s"
     expect_eq "requests to close the window" "$(grep -c 'asked to close' "$work/standin-out")" 2
   else
@@ -456,8 +458,10 @@ test_uninstall_leaves_a_file_in_use_for_the_restart() {
   if start_helper hold held wine "$holder" "$(winepath -w "$held")"; then
     uninstall_in_place /S
     expect_eq "exit code of the uninstall with a file in use" "$status" 0
-    # Run in place, it leaves itself to its caller.
+    # Run in place, it leaves itself to its caller, and so its folder, unless
+    # that goes at the restart.
     rm -f "$dir32/uninstall.exe"
+    grep -qiF "$win_dir32" <<<"$(pending_renames)" || rmdir "$dir32"
     local view
     for view in "${views[@]}"; do
       ! key_exists "$view" "$class_key" || fail "the uninstall with a file in use kept $class_key in view $view"
