@@ -68,16 +68,7 @@ std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_
   std::vector<SortKey> keys;
   keys.reserve(static_cast<size_t>(map.GetCount()));
   for (const CountedValue& entry : map) keys.push_back(MakeKey(entry, ranks.RankOf(entry)));
-  if (limit < keys.size()) {
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), KeyBefore);
-    keys.resize(limit);
-  } else {
-    std::sort(keys.begin(), keys.end(), KeyBefore);
-  }
-  std::vector<ValueRow> rows;
-  rows.reserve(keys.size());
-  for (const SortKey& key : keys) rows.push_back(key.row);
-  return rows;
+  return FirstRows(keys, limit, KeyBefore);
 }
 
 int64_t TotalPlays(const CPlayDatabase& db, int category) {

@@ -2,6 +2,7 @@
 // count map, with its place in the ranked list.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,23 @@ class CRankLookup {
 // map tie). Fed through the ranking rule in this order, the rows rebuild the
 // ranked list that the file holds. Valid while the store is unchanged.
 std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_t limit = SIZE_MAX);
+
+// The rows of the first `limit` of `keys` by `less` (all of them, sorted,
+// when there are no more), for the sorts that pack each row's order into a
+// key with its `row`: a first screen orders only what it shows.
+template <typename Key, typename Less>
+std::vector<ValueRow> FirstRows(std::vector<Key>& keys, size_t limit, Less less) {
+  if (limit < keys.size()) {
+    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), less);
+    keys.resize(limit);
+  } else {
+    std::sort(keys.begin(), keys.end(), less);
+  }
+  std::vector<ValueRow> rows;
+  rows.reserve(keys.size());
+  for (const Key& key : keys) rows.push_back(key.row);
+  return rows;
+}
 
 // The sum of the category's play counts.
 int64_t TotalPlays(const CPlayDatabase& db, int category);

@@ -121,16 +121,7 @@ std::vector<ValueRow> SortedValues(const CPlayDatabase& db, int category, SortOr
     keys.push_back(MakeKey(order, {&entry, ranks.RankOf(entry)}, places[index]));
     ++index;
   }
-  if (limit < keys.size()) {
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), KeyBefore);
-    keys.resize(limit);
-  } else {
-    std::sort(keys.begin(), keys.end(), KeyBefore);
-  }
-  std::vector<ValueRow> rows;
-  rows.reserve(keys.size());
-  for (const SortKey& key : keys) rows.push_back(key.row);
-  return rows;
+  return FirstRows(keys, limit, KeyBefore);
 }
 
 }  // namespace tallix

@@ -18,22 +18,12 @@ namespace {
 using test::FileOf;
 using test::FileWith;
 using test::Play;
+using test::Titles;
 
 std::vector<std::u16string> Values(CCountsModel& model) {
   std::vector<std::u16string> values;
   for (size_t i = 0; i < model.RowCount(); ++i) values.emplace_back(model.Row(i).strValue);
   return values;
-}
-
-CPlayDatabase Titles() {
-  CPlayDatabase db;
-  Play(db, 0, u"Paper Lanterns", 8);
-  Play(db, 0, u"Harbour at Four", 6);
-  Play(db, 0, u"Copper Sky", 4);
-  Play(db, 0, u"paper boats", 4);
-  Play(db, 0, u"Maré Azul", 2);
-  Play(db, 5, u"Indie Folk", 3);
-  return db;
 }
 
 TEST(CountsModel, ShowsEachCategoryInTheExportsOrderWithRanksPlaysAndBars) {

@@ -168,16 +168,10 @@ TEST(ValueSort, ValuesTheLocaleSeesAsEqualGoByRankThenCodeUnit) {
 }
 
 TEST(ValueSort, TheFilterKeepsTheSortAndTheSortKeepsTheFilter) {
-  CPlayDatabase db;
-  Play(db, 0, u"Paper Lanterns", 8);
-  Play(db, 0, u"Harbour at Four", 6);
-  Play(db, 0, u"Copper Sky", 4);
-  Play(db, 0, u"paper boats", 4);
-  Play(db, 0, u"Maré Azul", 2);
   const CFoldingCollator collator;
   CCountsModel model;
   model.SetCollator(collator);
-  model.Load(FileOf(db));
+  model.Load(FileOf(test::Titles()));
   model.SetSort({SortColumn::kValue, false});
   model.SetFilter(u"per");
   auto values = [&] {
