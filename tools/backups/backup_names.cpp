@@ -85,6 +85,8 @@ std::optional<BackupName> ParseBackupFileName(std::u16string_view name) {
   return backup;
 }
 
+bool IsNewer(const BackupName& a, const BackupName& b) noexcept { return Order(a) > Order(b); }
+
 std::u16string FreeBackupName(const BackupTime& time, const std::vector<std::u16string>& existing) {
   for (int number = 1;; ++number) {
     const std::u16string name = BackupFileName(time, number);
@@ -101,7 +103,7 @@ std::vector<std::u16string> NewestFirst(const std::vector<std::u16string>& names
     if (const std::optional<BackupName> parsed = ParseBackupFileName(name)) backups.emplace_back(*parsed, name);
   }
   std::stable_sort(backups.begin(), backups.end(),
-                   [](const auto& a, const auto& b) { return Order(a.first) > Order(b.first); });
+                   [](const auto& a, const auto& b) { return IsNewer(a.first, b.first); });
   std::vector<std::u16string> sorted;
   for (auto& backup : backups) sorted.push_back(std::move(backup.second));
   return sorted;

@@ -30,6 +30,9 @@ std::u16string BackupFileName(const BackupTime& time, int number = 1);
 // A name of that form (A to Z in either case, as Windows matches names), or nothing.
 std::optional<BackupName> ParseBackupFileName(std::u16string_view name);
 
+// Whether `a` was made after `b` (or, in the same second, numbered after it).
+bool IsNewer(const BackupName& a, const BackupName& b) noexcept;
+
 // The name for a backup made at `time`, of those not in `existing`.
 std::u16string FreeBackupName(const BackupTime& time, const std::vector<std::u16string>& existing);
 
