@@ -1,4 +1,4 @@
-#include "tools/db/whole_file.h"
+#include "tools/counts_file/whole_file.h"
 
 #include <windows.h>
 
