@@ -37,6 +37,7 @@ RenamePlan PlanRename(const CPlayDatabase& db, int category, std::u16string_view
   }
   if (plan.refusal != EditRefusal::kNone) return plan;
   plan.from = *pFrom;
+  plan.strNewText = std::u16string(newText);
   plan.nCountAfter = pFrom->nCount;
   if (KeysEqual(pFrom->strValue.View(), newText)) {
     plan.kind = RenameKind::kCaseFix;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "stats/play_database.h"
@@ -35,6 +36,7 @@ struct RenamePlan {
   CountedValue from;  // the value renamed, with its text and count
   CountedValue into;  // kMerge: the existing value, with its count before
   int32_t nCountAfter = 0;  // the count of the value that holds the plays
+  std::u16string strNewText;  // the new text, as given
 };
 
 // OLD is matched as the count map matches (A to Z folded).
