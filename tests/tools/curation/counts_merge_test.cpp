@@ -86,7 +86,9 @@ TEST(MergeCounts, AddsValueByValueFoldedKeepingTheTargetsTextAndRanking) {
     CPlayDatabase db = Played(c.target);
     db.m_bDirty = false;
     const MergeSummary summary = MergeCounts(db, Played(c.other));
-    if (!c.map.empty()) EXPECT_EQ(MapOf(db), c.map) << c.pszName;
+    if (!c.map.empty()) {
+      EXPECT_EQ(MapOf(db), c.map) << c.pszName;
+    }
     EXPECT_EQ(ListOf(db), c.list) << c.pszName;
     EXPECT_EQ(summary[0].nValuesAdded, c.summary.nValuesAdded) << c.pszName;
     EXPECT_EQ(summary[0].nValuesRaised, c.summary.nValuesRaised) << c.pszName;

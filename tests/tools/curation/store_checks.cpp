@@ -8,13 +8,15 @@ std::string RankedListFault(const CPlayDatabase& db) {
   for (int c = 0; c < kCategoryCount; ++c) {
     const COrderedList& list = db.m_lists[static_cast<size_t>(c)];
     const CountMap& map = db.m_maps[static_cast<size_t>(c)];
-    const std::string where = "category " + std::to_string(c) + ": ";
+    std::string where = "category ";
+    where += std::to_string(c);
+    where += ": ";
     if (list.GetCount() > list.m_nLimit) return where + "more than ten listed";
     for (int i = 0; i < list.GetCount(); ++i) {
       const CountedValue& entry = list.GetAt(i);
       const CountedValue* pCounted = map.Find(entry.strValue.View());
       if (!pCounted || pCounted->nCount != entry.nCount || !(pCounted->strValue == entry.strValue)) {
-        return where + "entry " + std::to_string(i) + " is not the map's value";
+        return where + "entry " + std::to_string(i) + ", not the map's value";
       }
       if (i > 0 && list.GetAt(i - 1).nCount < entry.nCount) return where + "not best first at " + std::to_string(i);
       for (int k = 0; k < i; ++k) {
