@@ -4,18 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "text/wide_text.h"
 #include "tools/backups/backup_folder.h"
-#include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
-#include "tools/counts_file/counts_file_writing.h"
 #include "tools/counts_file/whole_file.h"
-#include "tools/curation/counts_merge.h"
+#include "tools/curation/counts_change.h"
 #include "tools/curation/curation_text.h"
-#include "tools/curation/value_edits.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/formats/number_text.h"
-#include "win32/file_identity.h"
 
 namespace tallix {
 
@@ -25,13 +20,9 @@ namespace {
 // load does not read whole.
 std::u16string ContentsText(const CountsFile& file) {
   if (file.state != CountsFileState::kComplete && file.state != CountsFileState::kNothingCounted) return u"damaged";
-  long long values = 0, plays = 0;
-  for (const CountMap& map : file.db.m_maps) {
-    values += map.GetCount();
-    for (const CountedValue& value : map) plays += value.nCount;
-  }
-  return DecimalText(values) + (values == 1 ? u" value, " : u" values, ") + DecimalText(plays) +
-         (plays == 1 ? u" play" : u" plays");
+  const CountsTotals totals = TotalsOf(file.db);
+  return DecimalText(totals.nValues) + (totals.nValues == 1 ? u" value, " : u" values, ") +
+         DecimalText(totals.nPlays) + (totals.nPlays == 1 ? u" play" : u" plays");
 }
 
 // A number of the backups' list: digits only, from 1.
@@ -52,15 +43,25 @@ class CurationTool {
       : m_options(options), m_path(path), m_fullPath(FullPath(path).View()), m_out(out), m_err(err) {}
 
   int Run() {
+    ChangeRequest request;
+    request.strDatabase = m_path;
+    request.bDryRun = m_options.bDryRun;
+    request.nCategory = m_options.category.value_or(0);
+    request.strValue = m_options.strValue;
+    request.strNewText = m_options.strNewText;
+    request.strSource = CSharedString(m_options.strOther);
     switch (m_options.command) {
-      case DbCommand::kMerge: return Merge();
-      case DbCommand::kRename: return Rename();
-      case DbCommand::kRemove: return Remove();
+      case DbCommand::kMerge: request.kind = ChangeKind::kMerge; break;
+      case DbCommand::kRename: request.kind = ChangeKind::kRename; break;
+      case DbCommand::kRemove: request.kind = ChangeKind::kRemove; break;
+      case DbCommand::kRestore:
+        request.kind = ChangeKind::kRestore;
+        if (!ResolveBackup(request.strSource)) return kExitUsage;
+        break;
       case DbCommand::kBackups: return Backups();
-      case DbCommand::kRestore: return Restore();
-      default: break;
+      default: return kExitUsage;
     }
-    return kExitUsage;
+    return Report(request, RunCountsChange(request));
   }
 
  private:
@@ -70,86 +71,97 @@ class CurationTool {
     return m_options.bDryRun ? u" Nothing would be written." : u" Nothing was written.";
   }
 
-  int RefusePluginRunning() const {
-    Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
-          u"when the player closes. Close the player, then run the command again." + NotWritten());
-    return kExitRefused;
-  }
-
-  // An input file that cannot serve: missing, unreadable, damaged or of
-  // another version. Nothing when it can.
-  std::optional<int> Unusable(const CountsFile& file, std::u16string_view what) const {
-    switch (file.state) {
-      case CountsFileState::kComplete:
-      case CountsFileState::kNothingCounted: return std::nullopt;
-      case CountsFileState::kMissing:
-        Error(u"there is no " + std::u16string(what) + u" " + file.strPath + u"." + NotWritten());
-        return kExitUsage;
-      case CountsFileState::kUnreadable:
-      case CountsFileState::kDamaged:
-        Error(file.strPath + u": " + DamageSentence(file) + NotWritten());
-        return kExitUsage;
-      case CountsFileState::kOtherVersion:
-        Error(file.strPath + u": " + DamageSentence(file) + NotWritten());
-        return kExitOtherVersion;
-    }
-    return kExitUsage;
-  }
-
-  // The database file for a change of its counts; a missing one, for a
-  // merge, starts empty. Nothing when it can be changed.
-  std::optional<int> LoadDatabase(bool bMissingAllowed) {
-    m_file = ReadCountsFile(m_path);
-    if (bMissingAllowed && m_file.state == CountsFileState::kMissing) return std::nullopt;
-    if (m_file.state == CountsFileState::kDamaged) {
-      Error(m_file.strPath + u": " + DamageSentence(m_file) +
-            u" Writing it would lose what follows the damage (tallix-db restore puts a backup in its place)." +
+  // A number of the list that `backups` shows, as the backup's path.
+  bool ResolveBackup(CSharedString& backup) const {
+    const std::optional<size_t> number = ListNumber(m_options.strOther);
+    if (!number) return true;
+    const std::vector<BackupFile> backups = ListBackups(m_fullPath);
+    if (*number > backups.size()) {
+      Error(u"there is no backup " + m_options.strOther + u": " + BackupFolderOf(m_fullPath) + u" holds " +
+            DecimalText(static_cast<long long>(backups.size())) + u" (tallix-db backups lists them)." +
             NotWritten());
-      return kExitUsage;
+      return false;
     }
-    return Unusable(m_file, u"database file");
+    backup = CSharedString(backups[*number - 1].strPath);
+    return true;
   }
 
-  int Merge() {
-    if (PluginObjectLives()) return RefusePluginRunning();
-    const CSharedString otherPath(m_options.strOther);
-    if (IsSameFile(AsWide(otherPath), AsWide(m_path))) {
-      Error(std::u16string(FullPath(otherPath).View()) + u" is the database file itself." + NotWritten());
-      return kExitUsage;
+  // What the change did or would do, or why it did not; the exit status.
+  int Report(const ChangeRequest& request, const ChangeResult& result) const {
+    const CountsFile& database = result.database;
+    const CountsFile& source = result.source;
+    switch (result.outcome) {
+      case ChangeOutcome::kDone:
+      case ChangeOutcome::kDryRun:
+      case ChangeOutcome::kDeclined: break;
+      case ChangeOutcome::kPluginRunning:
+        Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
+              u"when the player closes. Close the player, then run the command again." + NotWritten());
+        return kExitRefused;
+      case ChangeOutcome::kSameFile:
+        Error(std::u16string(FullPath(request.strSource).View()) + u" is the database file itself." + NotWritten());
+        return kExitUsage;
+      case ChangeOutcome::kSourceUnusable:
+        if (source.state == CountsFileState::kMissing) {
+          Error(u"there is no file " + source.strPath + u"." + NotWritten());
+        } else {
+          Error(source.strPath + u": " + DamageSentence(source) + NotWritten());
+        }
+        return kExitUsage;
+      case ChangeOutcome::kSourceOtherVersion:
+        Error(source.strPath + u": " + DamageSentence(source) + NotWritten());
+        return kExitOtherVersion;
+      case ChangeOutcome::kDatabaseUnusable:
+        if (database.state == CountsFileState::kMissing) {
+          Error(u"there is no database file " + database.strPath + u"." + NotWritten());
+        } else if (database.state == CountsFileState::kDamaged) {
+          Error(database.strPath + u": " + DamageSentence(database) +
+                u" Writing it would lose what follows the damage (tallix-db restore puts a backup in its place)." +
+                NotWritten());
+        } else {
+          Error(database.strPath + u": " + DamageSentence(database) + NotWritten());
+        }
+        return kExitUsage;
+      case ChangeOutcome::kDatabaseOtherVersion:
+        Error(database.strPath + u": " + DamageSentence(database) + NotWritten());
+        return kExitOtherVersion;
+      case ChangeOutcome::kEditRefused:
+        Error(RefusalText(result.refusal, request.nCategory, request.strValue) + u"." + NotWritten());
+        return kExitUsage;
+      case ChangeOutcome::kFileChanged:
+        Error(u"the database file " + database.strPath +
+              u" changed meanwhile (the player or another program saved it). Nothing was written; run the "
+              u"command again.");
+        return kExitRefused;
+      case ChangeOutcome::kNotWritten:
+        if (result.bBackupFailed) {
+          Error(u"could not copy " + database.strPath + u" into " + BackupFolderOf(database.strPath) + u" (error " +
+                DecimalText(result.dwError) + u"). Nothing was written; the old file is as it was.");
+        } else {
+          Error(u"could not write " + database.strPath + u" (error " + DecimalText(result.dwError) +
+                u"); the old file is as it was.");
+        }
+        return kExitNotWritten;
     }
-    const CountsFile other = ReadCountsFile(otherPath);
-    if (const std::optional<int> exit = Unusable(other, u"file")) return *exit;
-    if (const std::optional<int> exit = LoadDatabase(true)) return *exit;
-    const MergeSummary summary = MergeCounts(m_file.db, other.db);
-    m_out.Write(u"Adding the counts of " + other.strPath + u" to " + m_file.strPath + u":\n" +
-                MergeSummaryText(summary));
-    return Save(std::nullopt);
-  }
-
-  int Rename() {
-    if (PluginObjectLives()) return RefusePluginRunning();
-    if (const std::optional<int> exit = LoadDatabase(false)) return *exit;
-    const int category = *m_options.category;
-    const RenamePlan plan = RenameValue(m_file.db, category, m_options.strValue, m_options.strNewText);
-    if (plan.refusal != EditRefusal::kNone) {
-      Error(RefusalText(plan.refusal, category, m_options.strValue) + u"." + NotWritten());
-      return kExitUsage;
+    switch (request.kind) {
+      case ChangeKind::kMerge:
+        m_out.Write(u"Adding the counts of " + source.strPath + u" to " + database.strPath + u":\n" +
+                    MergeSummaryText(result.merge));
+        break;
+      case ChangeKind::kRename: m_out.Write(RenameText(result.rename, request.nCategory) + u"\n"); break;
+      case ChangeKind::kRemove: m_out.Write(RemoveText(result.removal, request.nCategory) + u"\n"); break;
+      case ChangeKind::kRestore:
+        m_out.Write(u"Restoring " + source.strPath + u" (" + ContentsText(source) + u") in place of " +
+                    database.strPath + u".\n");
+        break;
     }
-    m_out.Write(RenameText(plan, category) + u"\n");
-    return Save(std::nullopt);
-  }
-
-  int Remove() {
-    if (PluginObjectLives()) return RefusePluginRunning();
-    if (const std::optional<int> exit = LoadDatabase(false)) return *exit;
-    const int category = *m_options.category;
-    const RemoveResult result = RemoveValue(m_file.db, category, m_options.strValue);
-    if (result.refusal != EditRefusal::kNone) {
-      Error(RefusalText(result.refusal, category, m_options.strValue) + u"." + NotWritten());
-      return kExitUsage;
+    if (result.outcome != ChangeOutcome::kDone) {
+      m_out.Write(u"\nDry run: " + database.strPath + u" was left as it is.\n");
+      return kExitDone;
     }
-    m_out.Write(RemoveText(result, category) + u"\n");
-    return Save(std::nullopt);
+    m_out.Write(u"\nWrote " + database.strPath + u"\n");
+    if (!result.strBackup.empty()) m_out.Write(u"The file as it was: " + result.strBackup + u"\n");
+    return kExitDone;
   }
 
   int Backups() const {
@@ -172,67 +184,11 @@ class CurationTool {
     return kExitDone;
   }
 
-  int Restore() {
-    if (PluginObjectLives()) return RefusePluginRunning();
-    std::u16string backupPath = m_options.strOther;
-    if (const std::optional<size_t> number = ListNumber(m_options.strOther)) {
-      const std::vector<BackupFile> backups = ListBackups(m_fullPath);
-      if (*number > backups.size()) {
-        Error(u"there is no backup " + m_options.strOther + u": " + BackupFolderOf(m_fullPath) + u" holds " +
-              DecimalText(static_cast<long long>(backups.size())) + u" (tallix-db backups lists them)." +
-              NotWritten());
-        return kExitUsage;
-      }
-      backupPath = backups[*number - 1].strPath;
-    }
-    // Read before anything is written: the backup made first may push it out.
-    const CountsFile backup = ReadCountsFile(CSharedString(backupPath));
-    if (const std::optional<int> exit = Unusable(backup, u"backup")) return *exit;
-    // Whatever the file holds now, damaged or of another version, a backup keeps it.
-    m_file = ReadCountsFile(m_path);
-    if (m_file.state == CountsFileState::kUnreadable) return *Unusable(m_file, u"database file");
-    m_out.Write(u"Restoring " + backup.strPath + u" (" + ContentsText(backup) + u") in place of " + m_file.strPath +
-                u".\n");
-    return Save(backup.strBytes);
-  }
-
-  // Writes the store, or `bytes` as they are, unless this is a dry run.
-  int Save(const std::optional<std::string>& bytes) {
-    if (m_options.bDryRun) {
-      m_out.Write(u"\nDry run: " + m_file.strPath + u" was left as it is.\n");
-      return kExitDone;
-    }
-    const CountsWriteResult written =
-        bytes ? ReplaceCountsFileWithBytes(m_file, *bytes) : ReplaceCountsFile(m_file, m_file.db);
-    switch (written.outcome) {
-      case CountsWriteOutcome::kDone:
-        m_out.Write(u"\nWrote " + m_file.strPath + u"\n");
-        if (!written.strBackup.empty()) m_out.Write(u"The file as it was: " + written.strBackup + u"\n");
-        return kExitDone;
-      case CountsWriteOutcome::kPluginAlive: return RefusePluginRunning();
-      case CountsWriteOutcome::kFileChanged:
-        Error(u"the database file " + m_file.strPath +
-              u" changed meanwhile (the player or another program saved it). Nothing was written; run the "
-              u"command again.");
-        return kExitRefused;
-      case CountsWriteOutcome::kNotWritten: break;
-    }
-    if (written.bBackupFailed) {
-      Error(u"could not copy " + m_file.strPath + u" into " + BackupFolderOf(m_file.strPath) + u" (error " +
-            DecimalText(written.dwError) + u"). Nothing was written; the old file is as it was.");
-    } else {
-      Error(u"could not write " + m_file.strPath + u" (error " + DecimalText(written.dwError) +
-            u"); the old file is as it was.");
-    }
-    return kExitNotWritten;
-  }
-
   const DbOptions& m_options;
   const CSharedString& m_path;
   const std::u16string m_fullPath;
   const ConsoleOutput& m_out;
   const ConsoleOutput& m_err;
-  CountsFile m_file;
 };
 
 }  // namespace
