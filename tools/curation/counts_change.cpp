@@ -51,8 +51,12 @@ bool MakeChange(const ChangeRequest& request, ChangeResult& result) {
       result.refusal = result.rename.refusal;
       break;
     case ChangeKind::kRemove:
-      result.removal = RemoveValue(db, request.nCategory, request.strValue);
-      result.refusal = result.removal.refusal;
+      result.removals.push_back(RemoveValue(db, request.nCategory, request.strValue));
+      for (const std::u16string& value : request.moreValues) {
+        if (result.removals.back().refusal != EditRefusal::kNone) break;
+        result.removals.push_back(RemoveValue(db, request.nCategory, value));
+      }
+      result.refusal = result.removals.back().refusal;
       break;
     case ChangeKind::kRestore: return true;
   }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "text/shared_string.h"
 #include "tools/counts_file/counts_file.h"
@@ -31,6 +32,10 @@ struct ChangeRequest {
   int nCategory = 0;          // rename, remove
   std::u16string strValue;    // rename, remove: the value, matched A to Z folded
   std::u16string strNewText;  // rename
+  // remove: further values of the category removed in the same change (the
+  // window's selection), with one backup for them all; when one is not
+  // counted, none is removed.
+  std::vector<std::u16string> moreValues;
   bool bDryRun = false;       // everything but the write
 };
 
@@ -55,7 +60,7 @@ struct ChangeResult {
   CountsFile source;    // merge, restore: the file read
   MergeSummary merge;
   RenamePlan rename;
-  RemoveResult removal;
+  std::vector<RemoveResult> removals;  // remove: strValue's, then moreValues' in order
   EditRefusal refusal = EditRefusal::kNone;
   DWORD dwError = ERROR_SUCCESS;
   bool bBackupFailed = false;

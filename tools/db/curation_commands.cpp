@@ -149,7 +149,7 @@ class CurationTool {
                     MergeSummaryText(result.merge));
         break;
       case ChangeKind::kRename: m_out.Write(RenameText(result.rename, request.nCategory) + u"\n"); break;
-      case ChangeKind::kRemove: m_out.Write(RemoveText(result.removal, request.nCategory) + u"\n"); break;
+      case ChangeKind::kRemove: m_out.Write(RemoveText(result.removals.front(), request.nCategory) + u"\n"); break;
       case ChangeKind::kRestore:
         m_out.Write(u"Restoring " + source.strPath + u" (" + ContentsText(source) + u") in place of " +
                     database.strPath + u".\n");

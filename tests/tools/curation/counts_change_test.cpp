@@ -108,21 +108,27 @@ TEST(CountsChange, WritesWhatTallixDbWritesForTheSameChange) {
   }
 }
 
-TEST(CountsChange, ADeclinedOrDryRunChangeWritesNothing) {
+TEST(CountsChange, ADeclinedDryRunOrRefusedChangeWritesNothing) {
   test::TempFolder folder(L"counts_change_declined");
   const std::string database = Played({{u"a", 2}, {u"b", 1}});
   ASSERT_TRUE(WriteBytes(folder.Path(L"TallixDB.dat"), database));
   ChangeRequest request;
   request.kind = ChangeKind::kRemove;
   request.strDatabase = FromWide(folder.Path(L"TallixDB.dat").c_str());
-  request.strValue = u"A";
-  const ChangeResult declined = RunCountsChange(request, [](const ChangeResult&) { return false; });
+  request.strValue = std::u16string(u"A");
+  request.moreValues = {u"b"};
+  const ChangeResult declined = RunCountsChange(request, [](const ChangeResult& change) {
+    EXPECT_EQ(change.database.db.m_maps[0].GetCount(), 0);
+    return false;
+  });
   EXPECT_EQ(declined.outcome, ChangeOutcome::kDeclined);
-  EXPECT_EQ(declined.removal.removed.nCount, 2);
+  ASSERT_EQ(declined.removals.size(), 2u);
+  EXPECT_EQ(declined.removals[0].removed.nCount, 2);
+  EXPECT_EQ(declined.removals[1].removed.nCount, 1);
   request.bDryRun = true;
   EXPECT_EQ(RunCountsChange(request).outcome, ChangeOutcome::kDryRun);
   request.bDryRun = false;
-  request.strValue = u"z";
+  request.moreValues = {u"z"};  // one of them not counted: none goes
   const ChangeResult refused = RunCountsChange(request);
   EXPECT_EQ(refused.outcome, ChangeOutcome::kEditRefused);
   EXPECT_EQ(refused.refusal, EditRefusal::kNoSuchValue);
