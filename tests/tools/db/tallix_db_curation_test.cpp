@@ -95,6 +95,15 @@ std::vector<std::wstring> BackupNames(const std::wstring& folder) {
   return names;
 }
 
+struct EditCase {
+  const char* pszName;
+  std::wstring strArgs;
+  DWORD dwExit;
+  int nCategory;  // written cases: the category that changed
+  Entries list;
+  Entries map;
+};
+
 class TallixDbCuration : public testing::Test {
  protected:
   // `database` as the file's bytes, or no file; the backups of earlier cases go.
@@ -123,6 +132,26 @@ class TallixDbCuration : public testing::Test {
       EXPECT_TRUE(backups.empty()) << pszCase;
     }
     EXPECT_FALSE(Exists(m_database + L".tmp")) << pszCase;
+  }
+
+  // Each case on a fresh copy of `before`: the exit status, the backup, and
+  // the ranked list (and map) of the category that changed.
+  template <size_t N>
+  void RunEditCases(const std::wstring& command, const EditCase (&cases)[N], const std::string& before) {
+    for (const EditCase& c : cases) {
+      Reset(before);
+      const ProcessResult result = RunDb(command + c.strArgs + L" " + Quoted(m_database));
+      EXPECT_EQ(result.dwExitCode, c.dwExit) << c.pszName << ": " << result.strErr;
+      const bool bWritten = c.dwExit == 0 && c.strArgs.find(L"--dry-run") == std::wstring::npos;
+      ExpectWrittenOrKept(c.pszName, bWritten, before);
+      if (!bWritten || c.list.empty()) continue;
+      const test::StoreContents after = ContentsOfFile(m_database);
+      EXPECT_EQ(after.lists[c.nCategory], c.list) << c.pszName;
+      if (!c.map.empty()) {
+        EXPECT_EQ(after.maps[c.nCategory], c.map) << c.pszName;
+      }
+      EXPECT_EQ(after.lists[kGenre], Entries{}) << c.pszName;  // no other category changes
+    }
   }
 
   test::TempFolder m_folder{L"tallix_db_curation_test"};
@@ -218,14 +247,6 @@ std::string EditedFile() {
                                    {kAlbumArtist, u"Ann", 1}});
 }
 
-struct EditCase {
-  const char* pszName;
-  std::wstring strArgs;
-  DWORD dwExit;
-  int nCategory;  // written cases: the category that changed
-  Entries list;
-  Entries map;
-};
 
 TEST_F(TallixDbCuration, RenameMovesThePlaysOrRefuses) {
   const std::string before = EditedFile();
@@ -248,21 +269,7 @@ TEST_F(TallixDbCuration, RenameMovesThePlaysOrRefuses) {
       {"no category", L"a b", 2, 0, {}, {}},
       {"dry run", L"--dry-run --category Title a b", 0, 0, {}, {}},
   };
-  for (const EditCase& c : cases) {
-    Reset(before);
-    const ProcessResult result = RunDb(L"rename " + c.strArgs + L" " + Quoted(m_database));
-    EXPECT_EQ(result.dwExitCode, c.dwExit) << c.pszName << ": " << result.strErr;
-    const bool bWritten = c.dwExit == 0 && c.strArgs.find(L"--dry-run") == std::wstring::npos;
-    ExpectWrittenOrKept(c.pszName, bWritten, before);
-    if (!bWritten || c.list.empty()) continue;
-    const test::StoreContents after = ContentsOfFile(m_database);
-    EXPECT_EQ(after.lists[c.nCategory], c.list) << c.pszName;
-    if (!c.map.empty()) {
-      EXPECT_EQ(after.maps[c.nCategory], c.map) << c.pszName;
-    }
-    // The other categories stay as they were.
-    EXPECT_EQ(after.lists[kGenre], Entries{}) << c.pszName;
-  }
+  RunEditCases(L"rename ", cases, before);
   Reset(std::nullopt);
   EXPECT_EQ(RunDb(L"rename --category Title a b " + Quoted(m_database)).dwExitCode, 2u);
   EXPECT_FALSE(Exists(m_database));
@@ -281,19 +288,7 @@ TEST_F(TallixDbCuration, RemoveTakesTheValueAndItsPlaysOrRefuses) {
       {"no such value", L"--category Title Nobody", 2, 0, {}, {}},
       {"dry run", L"--dry-run --category Title a", 0, 0, {}, {}},
   };
-  for (const EditCase& c : cases) {
-    Reset(before);
-    const ProcessResult result = RunDb(L"remove " + c.strArgs + L" " + Quoted(m_database));
-    EXPECT_EQ(result.dwExitCode, c.dwExit) << c.pszName << ": " << result.strErr;
-    const bool bWritten = c.dwExit == 0 && c.strArgs.find(L"--dry-run") == std::wstring::npos;
-    ExpectWrittenOrKept(c.pszName, bWritten, before);
-    if (!bWritten) continue;
-    const test::StoreContents after = ContentsOfFile(m_database);
-    EXPECT_EQ(after.lists[c.nCategory], c.list) << c.pszName;
-    if (!c.map.empty()) {
-      EXPECT_EQ(after.maps[c.nCategory], c.map) << c.pszName;
-    }
-  }
+  RunEditCases(L"remove ", cases, before);
 }
 
 TEST_F(TallixDbCuration, TheTwentyNewestBackupsAreKeptListedAndRestoredByteForByte) {
