@@ -27,6 +27,8 @@ bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileW
     db.m_bDirty = false;
     return true;
   } catch (...) {
+    // Only memory runs out on the way; the writer's cleanup keeps this.
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
 }

@@ -13,7 +13,8 @@ namespace tallix {
 // Reads the file at `path` into `db`; see ReadDatabase for the rules and the report.
 bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path, DatabaseReadReport* pReport = nullptr) noexcept;
 // Replaces the file at `path` with the whole store through `file`. On success
-// the store is marked unchanged; on failure the old file and the mark stay.
+// the store is marked unchanged; on failure the old file and the mark stay,
+// and the thread's last error is the failing step's, also once `file` is gone.
 bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileWriter& file) noexcept;
 
 }  // namespace tallix

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/byte_stream.h"
 #include "stats/database_codec.h"
 #include "stats/play_database.h"
 #include "tools/counts_file/counts_file.h"

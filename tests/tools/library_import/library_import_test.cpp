@@ -226,6 +226,13 @@ TEST(ReadPlayerLibrary, RefusesAThreadOfTheMultithreadedApartment) {
 TEST(ReadPlayerLibrary, CreatesThePlayersObjectOnAThreadWithOrWithoutItsApartment) {
   test::FakeLibraryRegistration registration(test::BuildPath(TALLIX_FAKE_LIBRARY_DLL));
   ASSERT_TRUE(registration.IsRegistered());
+  // Loaded here too, so that it stays while the readings' apartments go.
+  UniqueLibrary server(::LoadLibraryW(test::BuildPath(TALLIX_FAKE_LIBRARY_DLL).c_str()));
+  ASSERT_TRUE(server);
+  using ReleasedInApartment = LONG(WINAPI*)();
+  const auto coreReleasedInApartment = reinterpret_cast<ReleasedInApartment>(
+      reinterpret_cast<void*>(::GetProcAddress(server.get(), "FakeLibraryCoreReleasedInApartment")));
+  ASSERT_TRUE(coreReleasedInApartment);
   for (bool bOwnApartment : {false, true}) {
     LibraryReading reading;
     HRESULT hrAfter = E_FAIL;
@@ -240,6 +247,8 @@ TEST(ReadPlayerLibrary, CreatesThePlayersObjectOnAThreadWithOrWithoutItsApartmen
     EXPECT_EQ(reading.outcome, ReadOutcome::kRead) << bOwnApartment;
     EXPECT_EQ(reading.summary.nPlaysAdded, 29) << bOwnApartment;
     EXPECT_EQ(hrAfter, S_OK) << bOwnApartment;
+    // Let go inside the apartment it was made in, also the one entered for it.
+    EXPECT_EQ(coreReleasedInApartment(), 1) << bOwnApartment;
   }
 }
 
