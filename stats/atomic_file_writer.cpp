@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "stats/brief_holds.h"
 #include "text/wide_text.h"
 #include "win32/last_error.h"
 
 namespace tallix {
 namespace {
-
-// Virus scanners, indexers and backup or sync tools open a file that has
-// just been written, or the one it replaces, for a moment. The pauses
-// between the tries add up to about a second.
-constexpr DWORD kRetryPausesMs[] = {50, 100, 150, 200, 250, 250};
 
 // The failures a short-lived holder of either file causes.
 bool IsTransient(DWORD dwError) noexcept {
@@ -112,7 +108,7 @@ bool CAtomicFileWriter::Commit() {
 }
 
 bool CAtomicFileWriter::ReplaceTargetWithRetries() {
-  for (DWORD dwPauseMs : kRetryPausesMs) {
+  for (DWORD dwPauseMs : kBriefHoldPausesMs) {
     if (ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath))) return true;
     if (!IsTransient(::GetLastError())) return false;
     WaitBeforeRetry(dwPauseMs);

@@ -270,6 +270,29 @@ TEST_F(DatabaseFileTest, ASaveWaitsForAFileHeldForAMomentButNotForLong) {
   }
 }
 
+// A save putting its file in place, or a scanner, holds the file for a
+// moment. A load that failed then would start the store empty, and its next
+// save would keep only the new plays: it waits, but not for long.
+TEST_F(DatabaseFileTest, ALoadWaitsForAFileHeldForAMomentButNotForLong) {
+  CPlayDatabase before;
+  Play(before, 1, u"Old Album");
+  ASSERT_TRUE(before.Save());
+  {
+    CFileHolder holder(DatabaseFile(), 0);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    EXPECT_FALSE(db.Load());
+    EXPECT_EQ(ContentsOf(db), ContentsOf(CPlayDatabase()));
+  }
+  {
+    CFileHolder holder(DatabaseFile(), 0, 200);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    EXPECT_TRUE(db.Load());
+    EXPECT_EQ(ContentsOf(db), ContentsOf(before));
+  }
+}
+
 // A replace that fails `nFailures` times with `dwError`, then is made; the
 // pauses between the tries are counted, not slept.
 class CHeldTargetWriter : public CAtomicFileWriter {

@@ -2,7 +2,6 @@
 
 #include "stats/atomic_file_writer.h"
 #include "stats/database_file.h"
-#include "text/wide_text.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
 
