@@ -1,7 +1,7 @@
 // The Tallix window's paint: what is on the screen after a change of the
 // layout is what the window paints afresh. The player's start puts a notice
 // above the filter and pushes everything below it down; its end takes the
-// notice away again.
+// notice away again; a new size moves every control.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszW
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
 }
 
-TEST(TallixWindowPaint, TheScreenAfterThePlayerStartsAndClosesIsTheWindowPaintedAfresh) {
+TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfresh) {
   TempFolder folder(L"tallix_window_paint");
   const std::wstring file = folder.Path(L"TallixDB.dat");
   ASSERT_TRUE(SaveThroughThePlugin({Song(L"Paper Lanterns", L"The Glass Orchard", {L"Indie Folk"}),
@@ -145,6 +145,13 @@ TEST(TallixWindowPaint, TheScreenAfterThePlayerStartsAndClosesIsTheWindowPainted
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() == listBefore.top; }));
   EXPECT_FALSE(::IsWindowVisible(hNotice));
   ExpectScreenAsPaintedAfresh(window, "after the player closed");
+
+  // A smaller window: every control moves or shrinks at once.
+  RECT frame{};
+  ::GetWindowRect(window.Window(), &frame);
+  ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller");
 }
 
 }  // namespace
