@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/testing/store_plays.h"
 #include "tests/tools/window/window_driver.h"
+#include "tests/ui/screenshot.h"
 #include "text/wide_text.h"
 #include "tools/window/backup_list_dialog.h"
+#include "tools/window/dpi_support.h"
 #include "tools/window/merge_summary_dialog.h"
 #include "tools/window/rename_dialog.h"
 #include "tools/window/window_ids.h"
@@ -214,6 +217,26 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hEdit), 1, SMTO_ABORTIFHUNG,
                         kWaitMs, &result);
   EXPECT_NE(::GetMenuState(hEdit, IDM_UNDO, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+  // A save of the player after a change: its undo would lose the save, and
+  // writes nothing.
+  ASSERT_TRUE(Select(window, {L"Ben"}));
+  const std::optional<std::string> unchanged = ReadBytes(m_database);
+  window.Command(IDM_REMOVE);
+  HWND hQuestion = window.WaitForDialog(L"Tallix");
+  ASSERT_NE(hQuestion, nullptr);
+  Press(hQuestion, IDYES);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != unchanged; }));
+  ASSERT_TRUE(SaveStore(Artists(), m_database));
+  const std::optional<std::string> saved = ReadBytes(m_database);
+  window.Command(IDM_UNDO);
+  hQuestion = window.WaitForDialog(L"Tallix");
+  ASSERT_NE(hQuestion, nullptr);
+  EXPECT_NE(MessageText(hQuestion).find(L"was written since this window's last change"), std::wstring::npos)
+      << Utf8(MessageText(hQuestion));
+  Press(hQuestion, IDOK);
+  window.Sync();
+  EXPECT_EQ(ReadBytes(m_database), saved);
 }
 
 TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbDoes) {
@@ -331,6 +354,44 @@ TEST_F(TallixWindowCuration, IsRefusedWhileAPlugInObjectLives) {
   EXPECT_EQ(ReadBytes(m_database), bytes);
   host.Release();
   DeleteDatabaseFile();
+}
+
+// The Rename dialog with its merge notice, for a person to look at, in
+// screenshots/ of the test build (tallix-window-rename-<dpi>dpi.png); run
+// by window_at_dpi.sh at the prefix's DPI.
+TEST(TallixWindowScreenshot, TheRenameDialogAtThePrefixDpi) {
+  const char* pszExpected = std::getenv("TALLIX_EXPECTED_DPI");
+  if (!pszExpected) GTEST_SKIP() << "run at a DPI of its own";
+  TempFolder folder(L"tallix_window_rename");
+  const std::wstring file = folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveStore(Artists(), file));
+  WindowOptions options;
+  options.strDatabasePath = FromWide(file.c_str());
+  WindowUnderTest window(std::move(options));
+  ASSERT_NE(window.Window(), nullptr);
+  window.SelectTab(kArtistTab);
+  HWND hList = window.Control(IDC_VALUES);
+  const std::vector<ShownRow> rows = window.Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].strValue != L"Beatles") continue;
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hList, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item), SMTO_ABORTIFHUNG, kWaitMs,
+                          &result);
+  }
+  window.Command(IDM_RENAME);
+  const HWND hDlg = window.WaitForDialog(kRenameTitle);
+  ASSERT_NE(hDlg, nullptr);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(::GetDlgItem(hDlg, IDC_RENAME_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"The Beatles"),
+                        SMTO_ABORTIFHUNG, kWaitMs, &result);
+  EXPECT_NE(DialogText(hDlg, IDC_RENAME_NOTICE).find(L"merges into"), std::wstring::npos);
+  ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::Sleep(500);
+  EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
+                             L"tallix-window-rename-" + std::to_wstring(WindowDpi(window.Window())) + L"dpi.png"));
+  Press(hDlg, IDCANCEL);
 }
 
 }  // namespace
