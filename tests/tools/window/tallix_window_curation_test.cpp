@@ -171,7 +171,7 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
     SCOPED_TRACE(Utf8(rename.strNew));
     ASSERT_TRUE(Select(window, {rename.strOld}));
     before.push_back(ReadBytes(m_database));
-    window.Command(IDM_RENAME);
+    window.PressKey(VK_F2, false, [] { return true; });
     const HWND hDlg = window.WaitForDialog(kRenameTitle);
     ASSERT_NE(hDlg, nullptr);
     EXPECT_EQ(DialogText(hDlg, IDC_RENAME_TEXT), rename.strOld);
@@ -193,7 +193,8 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   // Two values at once, after one question that names both.
   ASSERT_TRUE(Select(window, {L"Ann", L"Ben"}));
   before.push_back(ReadBytes(m_database));
-  window.Command(IDM_REMOVE);
+  ASSERT_EQ(window.FocusedControl(), window.Control(IDC_VALUES));
+  window.PressKey(VK_DELETE, false, [] { return true; });
   const HWND hBox = window.WaitForDialog(L"Tallix");
   ASSERT_NE(hBox, nullptr);
   const std::wstring question = MessageText(hBox);
@@ -209,7 +210,7 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   // Undo, once per change, the last first; then there is nothing to undo.
   for (size_t step = before.size(); step-- > 0;) {
     SCOPED_TRACE(step);
-    window.Command(IDM_UNDO);
+    window.PressKey('Z', true, [&] { return ReadBytes(m_database) == before[step]; });
     EXPECT_TRUE(ShowsFile(window, before[step]));
   }
   HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
