@@ -1,7 +1,7 @@
 // The values of every category put in the user's locale's order on a thread
-// of their own after each reading of the file, so that a click on a header
-// finds the order made: on Wine it takes a quarter of a second for a heavy
-// user's titles, and far longer than a sort of them. The store must not
+// of their own a moment after each reading of the file, so that a click on a
+// header finds the order made: on Wine it takes a quarter of a second for a
+// heavy user's titles, a hundred times a sort of them. The store must not
 // change while a collation runs: Cancel() first.
 #pragma once
 

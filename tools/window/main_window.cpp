@@ -33,6 +33,10 @@ namespace tallix {
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
+// The locale's order is made a moment after the file was read, so that it
+// does not slow the first paint.
+constexpr UINT_PTR kCollateTimer = 2;
+constexpr UINT kCollateDelayMs = 300;
 constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kInstanceMutexName[] = L"Local\\TallixWindowInstance";
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
@@ -184,6 +188,10 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_TIMER:
       if (wParam == kPollTimer) UpdateView(PollPlayer());
+      if (wParam == kCollateTimer) {
+        ::KillTimer(m_hWnd, kCollateTimer);
+        m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
+      }
       return 0;
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_SETTINGCHANGE:
@@ -262,6 +270,7 @@ void CMainWindow::CreateControls() {
 
 void CMainWindow::OnDestroy() {
   ::KillTimer(m_hWnd, kPollTimer);
+  ::KillTimer(m_hWnd, kCollateTimer);
   m_collating.Cancel();
   RememberView();
 }
@@ -594,7 +603,7 @@ void CMainWindow::SwitchTab(int step) {
 ViewChange CMainWindow::ReadFile() {
   m_collating.Cancel();
   m_counts.Load(ReadCountsFile(m_strPath));
-  m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
+  ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
   return kFileChanged;
 }
 

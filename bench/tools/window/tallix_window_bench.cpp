@@ -69,9 +69,12 @@ double OpenAndPaint(CMainWindow& window) {
   return Now() - start;
 }
 
+// A window that remembers nothing: each one opens as at a first start, in
+// the export's order, whatever the one before it was left with.
 WindowOptions OptionsFor(const CSharedString& database) {
   WindowOptions options;
   options.strDatabasePath = database;
+  options.strViewKey.clear();
   return options;
 }
 
@@ -275,11 +278,12 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   // The same sorts in the window, a click on each header applied and the
-  // list painted: right after the window opened (the click waits for the
-  // locale's order, made on a thread of its own after the file is read), and
-  // once that order is there. And the list control's own cost: a new count of
-  // rows without a paint, for few rows and for every title, and a paint of
-  // the rows in view.
+  // list painted: right after the window opened (the click makes the
+  // locale's order itself, or waits for the thread that makes it a moment
+  // after the file is read), and once that order is there. And the list
+  // control's own cost: a new count of rows without a paint, for few rows and
+  // for every title, a paint of the rows in view, and a change of every
+  // row's state.
   double clickFirst = 0, setCount1k = 0, setCountAll = 0, listPaint = 0, selectAll = 0, deselectAll = 0;
   double clicks[3] = {};
   int rowsInView = 0;
@@ -414,8 +418,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::printf("the titles in the user's locale's order, once per category: %.1f ms\n", collation * 1e3);
   std::printf("in the window, a click on a header, applied and painted: Rank %.1f ms, Value %.1f ms, Plays %.1f ms "
-              "(at most 30 ms); right after the window opened, while the locale's order is still being made on "
-              "its own thread, %.1f ms\n",
+              "(at most 30 ms); right after the window opened, before the locale's order is made on its own "
+              "thread, %.1f ms\n",
               clicks[0] * 1e3, clicks[1] * 1e3, clicks[2] * 1e3, clickFirst * 1e3);
   std::printf("Wine's list view: a new count of rows without a paint %.2f ms for 1000 rows, %.2f ms for %zu; a "
               "paint of the %d rows in view %.1f ms, %.2f ms a row; every row selected %.1f ms; the selection and "

@@ -199,7 +199,12 @@ void WindowUnderTest::RightClickRow(int row) const {
   RECT item{};
   item.left = LVIR_LABEL;
   Send(hList, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  PostClick(hList, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, {item.left + 4, (item.top + item.bottom) / 2});
+  const POINT at{item.left + 4, (item.top + item.bottom) / 2};
+  // The list opens its menu where the system has the pointer.
+  POINT screen = at;
+  ::ClientToScreen(hList, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  PostClick(hList, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, at);
 }
 
 HMENU WindowUnderTest::WaitForPopupMenu() const {
