@@ -4,6 +4,7 @@
 
 #include "tools/backups/backup_names.h"
 #include "tools/formats/number_text.h"
+#include "tools/window/dialog_procedure.h"
 #include "tools/window/window_ids.h"
 
 namespace tallix {
@@ -77,42 +78,37 @@ void Choose(HWND hDlg, BackupChoice& choice) {
   ::EndDialog(hDlg, IDOK);
 }
 
-INT_PTR CALLBACK BackupListProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  // Nothing thrown may unwind into the dialog manager.
-  try {
-    auto* pChoice = reinterpret_cast<BackupChoice*>(::GetWindowLongPtrW(hDlg, DWLP_USER));
-    switch (nMessage) {
-      case WM_INITDIALOG: {
-        pChoice = reinterpret_cast<BackupChoice*>(lParam);
-        ::SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
-        const std::u16string folder = u"Backups of " + pChoice->strDatabase + u", newest first, in " +
-                                      BackupFolderOf(pChoice->strDatabase) + u":";
-        ::SetDlgItemTextW(hDlg, IDC_BACKUP_FOLDER, Wide(folder).c_str());
-        FillList(hDlg, pChoice->backups);
-        ::SetFocus(::GetDlgItem(hDlg, IDC_BACKUP_LIST));
-        return FALSE;  // the focus is in the list
-      }
-      case WM_NOTIFY: {
-        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if (pChoice && header.idFrom == IDC_BACKUP_LIST && header.code == NM_DBLCLK) Choose(hDlg, *pChoice);
-        break;
-      }
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK && pChoice) {
-          Choose(hDlg, *pChoice);
-          return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-          ::EndDialog(hDlg, IDCANCEL);
-          return TRUE;
-        }
-        break;
-      default: break;
+INT_PTR HandleBackupListMessage(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  auto* pChoice = reinterpret_cast<BackupChoice*>(::GetWindowLongPtrW(hDlg, DWLP_USER));
+  switch (nMessage) {
+    case WM_INITDIALOG: {
+      pChoice = reinterpret_cast<BackupChoice*>(lParam);
+      ::SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+      const std::u16string folder = u"Backups of " + pChoice->strDatabase + u", newest first, in " +
+                                    BackupFolderOf(pChoice->strDatabase) + u":";
+      ::SetDlgItemTextW(hDlg, IDC_BACKUP_FOLDER, Wide(folder).c_str());
+      FillList(hDlg, pChoice->backups);
+      ::SetFocus(::GetDlgItem(hDlg, IDC_BACKUP_LIST));
+      return FALSE;  // the focus is in the list
     }
-  } catch (...) {
-    ::EndDialog(hDlg, IDCANCEL);
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (pChoice && header.idFrom == IDC_BACKUP_LIST && header.code == NM_DBLCLK) Choose(hDlg, *pChoice);
+      return FALSE;
+    }
+    case WM_COMMAND:
+      // OK ends the dialog only with a backup chosen.
+      if (LOWORD(wParam) == IDOK) {
+        if (pChoice) Choose(hDlg, *pChoice);
+        return TRUE;
+      }
+      return EndOnOkOrCancel(hDlg, wParam);
+    default: return FALSE;
   }
-  return FALSE;
+}
+
+INT_PTR CALLBACK BackupListProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return GuardDialog(hDlg, [&] { return HandleBackupListMessage(hDlg, nMessage, wParam, lParam); });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 #include <optional>
 #include <string>
 
@@ -32,11 +31,6 @@ std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), 
 
 int Say(const CurationContext& context, const std::u16string& text, UINT nType) {
   return ShowMessage(context.window.hOwner, Wide(text), nType);
-}
-
-std::u16string Sentence(std::u16string text) {
-  if (!text.empty()) text[0] = static_cast<char16_t>(std::towupper(static_cast<wint_t>(text[0])));
-  return text + u".";
 }
 
 // True (and says why) when the change cannot run now.
@@ -73,7 +67,7 @@ std::u16string OutcomeText(const ChangeRequest& request, const ChangeResult& res
       // A removal stops at the first value it does not find.
       const size_t looked = result.removals.empty() ? 0 : result.removals.size() - 1;
       const std::u16string& value = looked == 0 ? request.strValue : request.moreValues[looked - 1];
-      return Sentence(RefusalText(result.refusal, request.nCategory, value)) + kNothing;
+      return RefusalSentence(result.refusal, request.nCategory, value) + kNothing;
     }
     case ChangeOutcome::kFileChanged:
       return u"The database file changed meanwhile (the player or another program saved it)." +

@@ -1,5 +1,6 @@
 #include "tools/window/merge_summary_dialog.h"
 
+#include "tools/window/dialog_procedure.h"
 #include "tools/window/window_ids.h"
 #include "win32/unique_handle.h"
 
@@ -25,34 +26,21 @@ UniqueGdiObject FixedPitchFontLike(HWND hDlg) {
   return UniqueGdiObject(::CreateFontIndirectW(&font));
 }
 
+INT_PTR HandleMergeMessage(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_COMMAND) return EndOnOkOrCancel(hDlg, wParam);
+  if (nMessage != WM_INITDIALOG) return FALSE;
+  auto& question = *reinterpret_cast<MergeQuestion*>(lParam);
+  ::SetDlgItemTextW(hDlg, IDC_MERGE_SOURCE, question.strSource.c_str());
+  question.tableFont = FixedPitchFontLike(hDlg);
+  HWND hTable = ::GetDlgItem(hDlg, IDC_MERGE_TABLE);
+  if (question.tableFont) ::SendMessageW(hTable, WM_SETFONT, reinterpret_cast<WPARAM>(question.tableFont.get()), FALSE);
+  ::SetWindowTextW(hTable, question.strTable.c_str());
+  ::SetFocus(::GetDlgItem(hDlg, IDOK));
+  return FALSE;  // the focus is on Add, not in the table with its text selected
+}
+
 INT_PTR CALLBACK MergeProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  // Nothing thrown may unwind into the dialog manager.
-  try {
-    switch (nMessage) {
-      case WM_INITDIALOG: {
-        auto& question = *reinterpret_cast<MergeQuestion*>(lParam);
-        ::SetDlgItemTextW(hDlg, IDC_MERGE_SOURCE, question.strSource.c_str());
-        question.tableFont = FixedPitchFontLike(hDlg);
-        HWND hTable = ::GetDlgItem(hDlg, IDC_MERGE_TABLE);
-        if (question.tableFont) {
-          ::SendMessageW(hTable, WM_SETFONT, reinterpret_cast<WPARAM>(question.tableFont.get()), FALSE);
-        }
-        ::SetWindowTextW(hTable, question.strTable.c_str());
-        ::SetFocus(::GetDlgItem(hDlg, IDOK));
-        return FALSE;  // the focus is on Add, not in the table with its text selected
-      }
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-          ::EndDialog(hDlg, LOWORD(wParam));
-          return TRUE;
-        }
-        break;
-      default: break;
-    }
-  } catch (...) {
-    ::EndDialog(hDlg, IDCANCEL);
-  }
-  return FALSE;
+  return GuardDialog(hDlg, [&] { return HandleMergeMessage(hDlg, nMessage, wParam, lParam); });
 }
 
 }  // namespace

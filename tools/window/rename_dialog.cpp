@@ -7,6 +7,7 @@
 #include "tools/curation/curation_text.h"
 #include "tools/curation/value_edits.h"
 #include "tools/formats/number_text.h"
+#include "tools/window/dialog_procedure.h"
 #include "tools/window/display_text.h"
 #include "tools/window/window_ids.h"
 
@@ -38,9 +39,7 @@ void ShowPlan(HWND hDlg, RenameRequest& request) {
   const RenamePlan plan = PlanRename(request.db, request.nCategory, request.strValue, request.strNewText);
   std::u16string notice;
   if (plan.refusal != EditRefusal::kNone) {
-    notice = RefusalText(plan.refusal, request.nCategory, request.strValue);
-    if (!notice.empty()) notice[0] = static_cast<char16_t>(::towupper(static_cast<wint_t>(notice[0])));
-    notice += u".";
+    notice = RefusalSentence(plan.refusal, request.nCategory, request.strValue);
   } else if (request.strNewText != request.strValue) {
     notice = DisplayText(RenameText(plan, request.nCategory));
   }
@@ -51,47 +50,42 @@ void ShowPlan(HWND hDlg, RenameRequest& request) {
                                                                                                      : L"Rename");
 }
 
-INT_PTR CALLBACK RenameProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  // Nothing thrown may unwind into the dialog manager.
-  try {
-    auto* pRequest = reinterpret_cast<RenameRequest*>(::GetWindowLongPtrW(hDlg, DWLP_USER));
-    switch (nMessage) {
-      case WM_INITDIALOG: {
-        pRequest = reinterpret_cast<RenameRequest*>(lParam);
-        ::SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
-        const CountMap& map = pRequest->db.m_maps[static_cast<size_t>(pRequest->nCategory)];
-        const CountedValue* pValue = map.Find(pRequest->strValue);
-        const int32_t plays = pValue ? pValue->nCount : 0;
-        const std::u16string prompt = std::u16string(kCategories[static_cast<size_t>(pRequest->nCategory)].pszTitle) +
-                                      u": \"" + DisplayText(pRequest->strValue) + u"\" (" + DecimalText(plays) +
-                                      (plays == 1 ? u" play" : u" plays") +
-                                      u"). The new text, or the text of a value to merge it into:";
-        ::SetDlgItemTextW(hDlg, IDC_RENAME_PROMPT, Wide(prompt).c_str());
-        HWND hEdit = ::GetDlgItem(hDlg, IDC_RENAME_TEXT);
-        ::SendMessageW(hEdit, EM_LIMITTEXT, kMaxValueLength, 0);
-        ::SetWindowTextW(hEdit, Wide(pRequest->strValue).c_str());
-        ShowPlan(hDlg, *pRequest);
-        ::SetFocus(hEdit);
-        ::SendMessageW(hEdit, EM_SETSEL, 0, -1);
-        return FALSE;  // the focus is set
-      }
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_RENAME_TEXT && HIWORD(wParam) == EN_CHANGE && pRequest) {
-          ShowPlan(hDlg, *pRequest);
-          return TRUE;
-        }
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-          if (LOWORD(wParam) == IDOK && !::IsWindowEnabled(::GetDlgItem(hDlg, IDOK))) return TRUE;
-          ::EndDialog(hDlg, LOWORD(wParam));
-          return TRUE;
-        }
-        break;
-      default: break;
+INT_PTR HandleRenameMessage(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  auto* pRequest = reinterpret_cast<RenameRequest*>(::GetWindowLongPtrW(hDlg, DWLP_USER));
+  switch (nMessage) {
+    case WM_INITDIALOG: {
+      pRequest = reinterpret_cast<RenameRequest*>(lParam);
+      ::SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+      const CountMap& map = pRequest->db.m_maps[static_cast<size_t>(pRequest->nCategory)];
+      const CountedValue* pValue = map.Find(pRequest->strValue);
+      const int32_t plays = pValue ? pValue->nCount : 0;
+      const std::u16string prompt = std::u16string(kCategories[static_cast<size_t>(pRequest->nCategory)].pszTitle) +
+                                    u": \"" + DisplayText(pRequest->strValue) + u"\" (" + DecimalText(plays) +
+                                    (plays == 1 ? u" play" : u" plays") +
+                                    u"). The new text, or the text of a value to merge it into:";
+      ::SetDlgItemTextW(hDlg, IDC_RENAME_PROMPT, Wide(prompt).c_str());
+      HWND hEdit = ::GetDlgItem(hDlg, IDC_RENAME_TEXT);
+      ::SendMessageW(hEdit, EM_LIMITTEXT, kMaxValueLength, 0);
+      ::SetWindowTextW(hEdit, Wide(pRequest->strValue).c_str());
+      ShowPlan(hDlg, *pRequest);
+      ::SetFocus(hEdit);
+      ::SendMessageW(hEdit, EM_SETSEL, 0, -1);
+      return FALSE;  // the focus is set
     }
-  } catch (...) {
-    ::EndDialog(hDlg, IDCANCEL);
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDC_RENAME_TEXT && HIWORD(wParam) == EN_CHANGE && pRequest) {
+        ShowPlan(hDlg, *pRequest);
+        return TRUE;
+      }
+      // Enter with a text that cannot be used does nothing.
+      if (LOWORD(wParam) == IDOK && !::IsWindowEnabled(::GetDlgItem(hDlg, IDOK))) return TRUE;
+      return EndOnOkOrCancel(hDlg, wParam);
+    default: return FALSE;
   }
-  return FALSE;
+}
+
+INT_PTR CALLBACK RenameProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return GuardDialog(hDlg, [&] { return HandleRenameMessage(hDlg, nMessage, wParam, lParam); });
 }
 
 }  // namespace

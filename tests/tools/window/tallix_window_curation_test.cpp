@@ -18,6 +18,7 @@
 #include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/testing/store_plays.h"
+#include "tests/tools/window/dialog_reading.h"
 #include "tests/tools/window/window_driver.h"
 #include "tests/ui/screenshot.h"
 #include "text/wide_text.h"
@@ -50,57 +51,12 @@ CPlayDatabase Artists() {
   return db;
 }
 
-std::wstring DialogText(HWND hDlg, int nId) {
-  wchar_t szText[4096] = {};
-  DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(::GetDlgItem(hDlg, nId), WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(szText), SMTO_ABORTIFHUNG,
-                        kWaitMs, &result);
-  return szText;
-}
-
-// The texts of a message box's static controls.
-std::wstring MessageText(HWND hBox) {
-  std::wstring text;
-  for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    wchar_t szClass[32] = {};
-    ::GetClassNameW(hChild, szClass, 32);
-    if (::lstrcmpiW(szClass, L"Static") != 0) continue;
-    wchar_t szText[4096] = {};
-    ::GetWindowTextW(hChild, szText, 4096);
-    text += szText;
-  }
-  return text;
-}
-
-void Press(HWND hDlg, int nButton) {
-  ::PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nButton)));
-}
-
 std::string Utf8(const std::wstring& text) {
   std::string bytes(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
                     '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
   bytes.pop_back();
   return bytes;
-}
-
-std::vector<std::vector<std::wstring>> ListRows(HWND hList, int nColumns) {
-  std::vector<std::vector<std::wstring>> rows;
-  const auto count = static_cast<int>(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    std::vector<std::wstring> cells;
-    for (int column = 0; column < nColumns; ++column) {
-      wchar_t szText[512] = {};
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = szText;
-      item.cchTextMax = 512;
-      ::SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      cells.emplace_back(szText);
-    }
-    rows.push_back(cells);
-  }
-  return rows;
 }
 
 class TallixWindowCuration : public testing::Test {
@@ -178,11 +134,15 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
     EXPECT_EQ(DialogText(hDlg, IDC_RENAME_NOTICE), L"");
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)));  // nothing changed yet
     DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(::GetDlgItem(hDlg, IDC_RENAME_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""),
+                          SMTO_ABORTIFHUNG, kWaitMs, &result);
+    EXPECT_EQ(DialogText(hDlg, IDC_RENAME_NOTICE), L"The new text is empty.");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)));
     ::SendMessageTimeoutW(::GetDlgItem(hDlg, IDC_RENAME_TEXT), WM_SETTEXT, 0,
                           reinterpret_cast<LPARAM>(rename.strNew.c_str()), SMTO_ABORTIFHUNG, kWaitMs, &result);
     EXPECT_EQ(DialogText(hDlg, IDC_RENAME_NOTICE), rename.strNotice);
     EXPECT_EQ(DialogText(hDlg, IDOK), rename.strButton);
-    Press(hDlg, IDOK);
+    PressButton(hDlg, IDOK);
     ASSERT_EQ(TallixDb(L"rename --category Artist " + Quoted(rename.strOld) + L" " + Quoted(rename.strNew)), 0u);
     EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
   }
@@ -201,7 +161,7 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   EXPECT_NE(question.find(L"Remove these 2 values of Artist with their 3 plays?"), std::wstring::npos);
   EXPECT_NE(question.find(L"Artist: \"Ann\" is removed with its 2 plays."), std::wstring::npos);
   EXPECT_NE(question.find(L"Artist: \"Ben\" is removed with its 1 play."), std::wstring::npos);
-  Press(hBox, IDYES);
+  PressButton(hBox, IDYES);
   ASSERT_EQ(TallixDb(L"remove --category Artist Ann"), 0u);
   ASSERT_EQ(TallixDb(L"remove --category Artist Ben"), 0u);
   EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
@@ -226,7 +186,7 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   window.Command(IDM_REMOVE);
   HWND hQuestion = window.WaitForDialog(L"Tallix");
   ASSERT_NE(hQuestion, nullptr);
-  Press(hQuestion, IDYES);
+  PressButton(hQuestion, IDYES);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != unchanged; }));
   ASSERT_TRUE(SaveStore(Artists(), m_database));
   const std::optional<std::string> saved = ReadBytes(m_database);
@@ -235,7 +195,7 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   ASSERT_NE(hQuestion, nullptr);
   EXPECT_NE(MessageText(hQuestion).find(L"was written since this window's last change"), std::wstring::npos)
       << Utf8(MessageText(hQuestion));
-  Press(hQuestion, IDOK);
+  PressButton(hQuestion, IDOK);
   window.Sync();
   EXPECT_EQ(ReadBytes(m_database), saved);
 }
@@ -269,7 +229,7 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   DWORD_PTR result = 0;
   ::SendMessageTimeoutW(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(otherFile.c_str()), SMTO_ABORTIFHUNG, kWaitMs,
                         &result);
-  Press(hOpen, IDOK);
+  PressButton(hOpen, IDOK);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hOpen); }));
   const HWND hSummary = window.WaitForDialog(kAddFromFileTitle);
   ASSERT_NE(hSummary, nullptr);
@@ -278,7 +238,7 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   EXPECT_EQ(Utf8(shown), table);
   EXPECT_NE(DialogText(hSummary, IDC_MERGE_SOURCE).find(otherFile), std::wstring::npos);
   EXPECT_EQ(ReadBytes(m_database), unchanged);  // nothing written before Add
-  Press(hSummary, IDOK);
+  PressButton(hSummary, IDOK);
   ASSERT_EQ(TallixDb(L"merge " + Quoted(otherFile)), 0u);
   EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
 
@@ -291,7 +251,7 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
     const HWND hBox = window.WaitForDialog(L"Tallix");
     ASSERT_NE(hBox, nullptr);
     const std::optional<std::string> now = ReadBytes(m_database);
-    Press(hBox, IDYES);
+    PressButton(hBox, IDYES);
     ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != now; }));
   }
   const ProcessResult listed = RunProcess(BuildPath(TALLIX_DB_EXE), L"backups " + Quoted(m_database));
@@ -317,12 +277,12 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
   ::SendMessageTimeoutW(::GetDlgItem(hList, IDC_BACKUP_LIST), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item),
                         SMTO_ABORTIFHUNG, kWaitMs, &ignored);
-  Press(hList, IDOK);
+  PressButton(hList, IDOK);
   const HWND hQuestion = window.WaitForDialog(L"Tallix");
   ASSERT_NE(hQuestion, nullptr);
   EXPECT_NE(MessageText(hQuestion).find(rows[2][1] + L" (" + rows[2][2] + L"): 6 values, 17 plays"), std::wstring::npos)
       << Utf8(MessageText(hQuestion));
-  Press(hQuestion, IDYES);
+  PressButton(hQuestion, IDYES);
   EXPECT_TRUE(ShowsFile(window, third));
   EXPECT_EQ(window.StatusPart(2), L"Complete");
 }
@@ -349,7 +309,7 @@ TEST_F(TallixWindowCuration, IsRefusedWhileAPlugInObjectLives) {
     ASSERT_NE(hBox, nullptr);
     EXPECT_NE(MessageText(hBox).find(L"The player is running with the Tallix plug-in"), std::wstring::npos);
     EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
-    Press(hBox, IDOK);
+    PressButton(hBox, IDOK);
     ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
   }
   EXPECT_EQ(ReadBytes(m_database), bytes);
@@ -392,7 +352,7 @@ TEST(TallixWindowScreenshot, TheRenameDialogAtThePrefixDpi) {
   ::Sleep(500);
   EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
                              L"tallix-window-rename-" + std::to_wstring(WindowDpi(window.Window())) + L"dpi.png"));
-  Press(hDlg, IDCANCEL);
+  PressButton(hDlg, IDCANCEL);
 }
 
 }  // namespace
