@@ -5,6 +5,7 @@
 #include "tools/backups/backup_names.h"
 #include "tools/formats/number_text.h"
 #include "tools/window/dialog_procedure.h"
+#include "tools/window/list_cells.h"
 #include "tools/window/window_ids.h"
 
 namespace tallix {
@@ -18,19 +19,6 @@ struct BackupChoice {
   const std::vector<ListedBackup>& backups;
   std::optional<size_t> chosen;
 };
-
-void SetCell(HWND hList, int row, int column, const std::wstring& text) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = column;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  if (column == 0) {
-    ::SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  } else {
-    ::SendMessageW(hList, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  }
-}
 
 // The columns, in dialog units: the name and the contents take what is left.
 void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
@@ -57,11 +45,11 @@ void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
   }
   int row = 0;
   for (const ListedBackup& backup : backups) {
-    SetCell(hList, row, 0, Wide(DecimalText(static_cast<long long>(row + 1))));
-    SetCell(hList, row, 1, Wide(backup.file.strName));
-    SetCell(hList, row, 2, Wide(BackupTimeText(backup.file.name.time)));
-    SetCell(hList, row, 3, Wide(DecimalText(static_cast<long long>(backup.file.nSize)) + u" bytes"));
-    SetCell(hList, row, 4, Wide(backup.strContents));
+    SetListCell(hList, row, 0, Wide(DecimalText(static_cast<long long>(row + 1))));
+    SetListCell(hList, row, 1, Wide(backup.file.strName));
+    SetListCell(hList, row, 2, Wide(BackupTimeText(backup.file.name.time)));
+    SetListCell(hList, row, 3, Wide(DecimalText(static_cast<long long>(backup.file.nSize)) + u" bytes"));
+    SetListCell(hList, row, 4, Wide(backup.strContents));
     ++row;
   }
   // The newest is chosen until another is.

@@ -2,7 +2,6 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <cwchar>
 #include <optional>
 #include <string>
