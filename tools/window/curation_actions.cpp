@@ -131,11 +131,11 @@ std::u16string CategoryTitle(int category) { return kCategories[static_cast<size
 
 std::u16string ChangeRefusalText(WriteRefusal refusal) {
   switch (refusal) {
-    case WriteRefusal::kNone: break;
+    case WriteRefusal::kNone:
+    case WriteRefusal::kHoldsCounts: break;  // refuses only the start from the player's counts
     case WriteRefusal::kPluginRunning:
       return u"The player is running with the Tallix plug-in, which saves its own counts when the player closes "
              u"and would overwrite this change. Close the player, then try again. Nothing was written.";
-    case WriteRefusal::kHoldsCounts:
     case WriteRefusal::kNoCounts: return u"The database file holds no counts yet: there is nothing to change.";
     case WriteRefusal::kFileDamaged:
       return u"The database file is damaged or cannot be read, and writing it would lose what a load does not keep. "
