@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/db/db_tool_fixture.h"
@@ -92,17 +93,31 @@ RECT Differences(const Capture& a, const Capture& b, int& nPixels) {
   return nPixels ? box : RECT{};
 }
 
+// The window once nothing waits to be painted and two captures in a row
+// agree: the capture runs on the test's thread, and the window's thread may
+// be painting meanwhile (its timer looks at the player, and reads the file
+// again once the player has gone). Stale pixels stay, so they are caught.
+Capture SettledCapture(const WindowUnderTest& window) {
+  Capture last;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!WindowUnderTest::WaitFor([&] { return Painted(window); })) break;
+    Capture now = CaptureFromScreen(window.Window());
+    if (!now.pixels.empty() && now.pixels == last.pixels) return now;
+    last = std::move(now);
+    ::Sleep(30);
+  }
+  return {};
+}
+
 // The screen now against the same window painted afresh: they agree but
 // for a caret, a line at most a few pixels wide.
 void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
   SCOPED_TRACE(pszWhen);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
-  const Capture shown = CaptureFromScreen(window.Window());
+  const Capture shown = SettledCapture(window);
   ASSERT_FALSE(shown.pixels.empty());
   ::RedrawWindow(window.Window(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
-  const Capture fresh = CaptureFromScreen(window.Window());
+  const Capture fresh = SettledCapture(window);
   ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
   int nPixels = 0;
   const RECT box = Differences(shown, fresh, nPixels);
