@@ -82,6 +82,25 @@ unsigned_release() {
   done
   osslsigncode extract-signature -in "$unsigned/$setup" -out "$work/unsigned.sig" >/dev/null 2>&1 &&
     fail "the unsigned setup carries a signature"
+
+  # What the release scripts add to the bytes, checked in seconds: the same
+  # release from copies of the shipping folders with other file times, in
+  # other folders, under another umask (reproducible_build rebuilds it all).
+  step "the same unsigned release from copies with other file times"
+  local copies=$work/copies-with-other-times again=$work/again-in-a-longer-folder bits from file
+  for bits in 32 64; do
+    from=$shipped32
+    [ $bits = 32 ] || from=$shipped64
+    mkdir -p "$copies/shipped$bits"
+    cp -r "$from"/. "$copies/shipped$bits"
+    find "$copies/shipped$bits" -exec touch -d '2001-02-03 04:05:06' {} +
+  done
+  (umask 077 && env -u SIGN_CERT -u SIGN_KEY "$source_dir/installer/build-dist" "$copies/shipped32" \
+    "$copies/shipped64" "$again" >/dev/null) || fail "build-dist failed on the copies"
+  for file in "$setup" "$zip_name" SHA256SUMS; do
+    cmp -s "$unsigned/$file" "$again/$file" ||
+      fail "$file differs when the shipping files have other times or folders, or the umask is another"
+  done
 }
 
 # ---- Signed -----------------------------------------------------------------
