@@ -21,10 +21,11 @@ add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-p
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                      TIMEOUT 60)
 
-# The 64-bit test build also runs both builds side by side in a 64-bit
-# Windows of their own: a second prefix, apart from this build's, so that those
-# tests run beside the others.
-if(TALLIX_SHIPPED32_DIR)
+# A second prefix, a 64-bit Windows apart from this build's, so that its
+# tests run beside the others: the 64-bit test build runs both builds side by
+# side there (TALLIX_SHIPPED32_DIR), the 32-bit one its programs as 32-bit
+# programs on a 64-bit Windows, as most users have them.
+if(TALLIX_SHIPPED32_DIR OR CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TALLIX_WOW64_PREFIX ${CMAKE_BINARY_DIR}/wow64-prefix)
   set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all")
   add_test(NAME wow64_prefix_setup

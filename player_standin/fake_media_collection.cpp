@@ -58,6 +58,7 @@ HRESULT CFakePlaylist::get_Item(LONG lIndex, IWMPMedia** ppIWMPMedia) {
     *ppIWMPMedia = nullptr;
     if (lIndex < 0 || static_cast<size_t>(lIndex) >= m_items.size()) return E_INVALIDARG;
     const FakeLibraryItem& item = m_items[static_cast<size_t>(lIndex)];
+    if (item.onItem) item.onItem();
     if (FAILED(item.hrItem)) return item.hrItem;
     *ppIWMPMedia = item.spMedia.Get();
     if (*ppIWMPMedia) (*ppIWMPMedia)->AddRef();

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <wmp.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct FakeLibraryItem {
   std::wstring mediaType = L"audio";
   LONG nPlayCount = 0;         // what a query on "UserPlayCount" compares
   HRESULT hrItem = S_OK;       // what get_Item gives for it
+  // Run when get_Item is asked for it: a test's event at that point of a
+  // reading (another program saving the database file meanwhile).
+  std::function<void()> onItem;
 };
 
 // Calls(): "get_count", "get_Item(3)".

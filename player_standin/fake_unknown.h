@@ -25,11 +25,17 @@ class CFakeUnknown : public Interfaces... {
   // Runs inside each call once it is recorded, given its log entry: what a
   // player does from inside its own code, such as letting the plug-in go.
   void SetCallHook(std::function<void(const std::wstring&)> hook) { m_hook = std::move(hook); }
+  // Runs when the last reference goes, before the object is deleted: what
+  // the releasing thread's state is then (its COM apartment, say).
+  void SetFinalReleaseHook(std::function<void()> hook) { m_finalReleaseHook = std::move(hook); }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRef; }
   ULONG STDMETHODCALLTYPE Release() override {
     const LONG nCount = --m_nRef;
-    if (nCount == 0) delete this;
+    if (nCount == 0) {
+      if (m_finalReleaseHook) m_finalReleaseHook();
+      delete this;
+    }
     return nCount;
   }
 
@@ -48,6 +54,7 @@ class CFakeUnknown : public Interfaces... {
   LONG m_nRef = 0;
   std::vector<std::wstring> m_calls;
   std::function<void(const std::wstring&)> m_hook;
+  std::function<void()> m_finalReleaseHook;
 };
 
 }  // namespace tallix

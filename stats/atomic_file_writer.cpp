@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "stats/brief_holds.h"
 #include "text/wide_text.h"
+#include "win32/last_error.h"
 
 namespace tallix {
 namespace {
-
-// Virus scanners, indexers and backup or sync tools open a file that has
-// just been written, or the one it replaces, for a moment. The pauses
-// between the tries add up to about a second.
-constexpr DWORD kRetryPausesMs[] = {50, 100, 150, 200, 250, 250};
 
 // The failures a short-lived holder of either file causes.
 bool IsTransient(DWORD dwError) noexcept {
@@ -101,14 +98,17 @@ bool CAtomicFileWriter::Write(const void* pBytes, size_t size) {
 
 bool CAtomicFileWriter::Commit() {
   if (!m_file || !FlushToDisk(m_file.get())) return false;
-  m_file.reset();
+  // Still held while it is moved: no other save (the other bitness's player
+  // closing at the same moment) can open the name and put its bytes in the
+  // file this one then moves and reports saved. It falls to a name of its own.
   if (!ReplaceTargetWithRetries()) return false;
   m_bCommitted = true;
+  m_file.reset();
   return true;
 }
 
 bool CAtomicFileWriter::ReplaceTargetWithRetries() {
-  for (DWORD dwPauseMs : kRetryPausesMs) {
+  for (DWORD dwPauseMs : kBriefHoldPausesMs) {
     if (ReplaceTarget(AsWide(m_strTempPath), AsWide(m_strPath))) return true;
     if (!IsTransient(::GetLastError())) return false;
     WaitBeforeRetry(dwPauseMs);
@@ -117,9 +117,10 @@ bool CAtomicFileWriter::ReplaceTargetWithRetries() {
 }
 
 UniqueFileHandle CAtomicFileWriter::CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) {
-  // No sharing, like the file it replaces.
-  return UniqueFileHandle(
-      ::CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, dwDisposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  // Shared for delete only, which lets this writer move or delete it while it
+  // holds it, and nobody else open it.
+  return UniqueFileHandle(::CreateFileW(pszPath, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, dwDisposition,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 bool CAtomicFileWriter::WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) {
@@ -136,8 +137,12 @@ bool CAtomicFileWriter::ReplaceTarget(const wchar_t* pszFrom, const wchar_t* psz
 void CAtomicFileWriter::WaitBeforeRetry(DWORD dwMilliseconds) { ::Sleep(dwMilliseconds); }
 
 void CAtomicFileWriter::Discard() noexcept {
-  m_file.reset();
+  // The caller reads why a step failed after this ran.
+  const KeptLastError kept;
+  // Deleted while still held, so that it is this writer's own file that goes
+  // (when the handle closes), never one another save has made under the name.
   if (!m_bCommitted && !m_strTempPath.IsEmpty()) ::DeleteFileW(AsWide(m_strTempPath));
+  m_file.reset();
   m_strTempPath = CSharedString();
 }
 

@@ -5,9 +5,13 @@
 //
 // The temporary file is the target's name with ".tmp". A killed run leaves
 // one behind, which a backup tool may have restored read-only or a scanner
-// may hold open: it is overwritten (after losing such attributes, so that
-// the target never ends read-only), and when it cannot be opened at all the
-// content goes to a file of another name in the same folder.
+// may hold open: it is overwritten (after losing the read-only, hidden and
+// system attributes, which the target would take on), and when it cannot be
+// opened at all the content goes to a file of another name in the same
+// folder, one that does not exist yet.
+//
+// When Open, Write or Commit fails, the thread's last error tells why, and
+// still does once the writer is gone: its cleanup keeps it.
 #pragma once
 
 #include "stats/byte_stream.h"
@@ -21,15 +25,17 @@ class CAtomicFileWriter : public IByteSink {
   CAtomicFileWriter() noexcept = default;
   CAtomicFileWriter(const CAtomicFileWriter&) = delete;
   CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
-  // Removes the temporary file unless Commit succeeded.
+  // Removes the temporary file unless Commit succeeded; the thread's last
+  // error stays as it was.
   ~CAtomicFileWriter() override;
 
   // Creates the temporary file for `path`. False when none can be created.
   bool Open(const CSharedString& path);
   bool Write(const void* pBytes, size_t size) override;
-  // Flushes the temporary file and puts it in place of the target. While
-  // another process holds the target or the temporary file open without
-  // delete sharing, it tries again for about a second, then fails.
+  // Flushes the temporary file and puts it in place of the target, holding
+  // it open until then so that no other save can write into it. While
+  // another process holds the target open without delete sharing, it tries
+  // again for about a second, then fails.
   bool Commit();
 
   const CSharedString& GetTemporaryPath() const noexcept { return m_strTempPath; }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "stats/brief_holds.h"
 #include "stats/database_codec.h"
 #include "stats/database_path.h"
 #include "stats/win32_file_source.h"
@@ -11,11 +12,25 @@
 
 namespace tallix {
 
+UniqueFileHandle OpenDatabaseForReading(const CSharedString& path, DWORD dwShare) noexcept {
+  const auto open = [&] {
+    return UniqueFileHandle(::CreateFileW(AsWide(path), GENERIC_READ, dwShare, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  };
+  for (DWORD dwPauseMs : kBriefHoldPausesMs) {
+    UniqueFileHandle file = open();
+    if (file || ::GetLastError() != ERROR_SHARING_VIOLATION) return file;
+    ::Sleep(dwPauseMs);
+  }
+  return open();
+}
+
 bool LoadDatabaseFile(CPlayDatabase& db, const CSharedString& path, DatabaseReadReport* pReport) noexcept {
   if (pReport) *pReport = DatabaseReadReport();
   if (path.IsEmpty()) return false;
-  UniqueFileHandle file(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  // A load that fails starts the store empty, and its next save would put
+  // only the new plays in place of every count: a brief holder is waited for.
+  UniqueFileHandle file = OpenDatabaseForReading(path, FILE_SHARE_READ);
   if (!file) return false;
   CWin32FileSource source(std::move(file));
   return ReadDatabase(source, db, pReport);
@@ -27,6 +42,8 @@ bool SaveDatabaseFile(CPlayDatabase& db, const CSharedString& path, CAtomicFileW
     db.m_bDirty = false;
     return true;
   } catch (...) {
+    // Only memory runs out on the way; the writer's cleanup keeps this.
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
 }

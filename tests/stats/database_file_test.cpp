@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "stats/database_file.h"
@@ -267,6 +270,29 @@ TEST_F(DatabaseFileTest, ASaveWaitsForAFileHeldForAMomentButNotForLong) {
   }
 }
 
+// A save putting its file in place, or a scanner, holds the file for a
+// moment. A load that failed then would start the store empty, and its next
+// save would keep only the new plays: it waits, but not for long.
+TEST_F(DatabaseFileTest, ALoadWaitsForAFileHeldForAMomentButNotForLong) {
+  CPlayDatabase before;
+  Play(before, 1, u"Old Album");
+  ASSERT_TRUE(before.Save());
+  {
+    CFileHolder holder(DatabaseFile(), 0);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    EXPECT_FALSE(db.Load());
+    EXPECT_EQ(ContentsOf(db), ContentsOf(CPlayDatabase()));
+  }
+  {
+    CFileHolder holder(DatabaseFile(), 0, 200);
+    ASSERT_TRUE(holder.IsOpen());
+    CPlayDatabase db;
+    EXPECT_TRUE(db.Load());
+    EXPECT_EQ(ContentsOf(db), ContentsOf(before));
+  }
+}
+
 // A replace that fails `nFailures` times with `dwError`, then is made; the
 // pauses between the tries are counted, not slept.
 class CHeldTargetWriter : public CAtomicFileWriter {
@@ -332,24 +358,42 @@ TEST_F(DatabaseFileTest, AReplaceIsTriedAgainForAboutASecondOnlyWhileTheFileIsHe
   }
 }
 
-// Fails one chosen step of a save: the n-th write, the flush or the replace.
+// Fails one chosen step of a save, each with a reason of its own: the n-th
+// write (ERROR_DISK_FULL), the flush (ERROR_IO_DEVICE) or the replace
+// (ERROR_WRITE_FAULT). Given `pBlocker`, it also opens the temporary file
+// there without delete sharing, so that the writer's cleanup fails too, with
+// a sharing violation.
 class CFailingFileWriter : public CAtomicFileWriter {
  public:
   enum class Step { kWrite, kFlush, kReplace, kNone };
-  CFailingFileWriter(Step step, int nWrite) : m_step(step), m_nFailingWrite(nWrite) {}
+  CFailingFileWriter(Step step, int nWrite, UniqueFileHandle* pBlocker = nullptr)
+      : m_step(step), m_nFailingWrite(nWrite), m_pBlocker(pBlocker) {}
   int m_nWrites = 0;
 
  protected:
+  UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) override {
+    if (!m_pBlocker) return CAtomicFileWriter::CreateTemporary(pszPath, dwDisposition);
+    // Delete access only, which the writer's own handle shares.
+    m_pBlocker->reset(::CreateFileW(pszPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, dwDisposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(*m_pBlocker) << ::GetLastError();
+    return CAtomicFileWriter::CreateTemporary(pszPath, OPEN_EXISTING);
+  }
   bool WriteBytes(HANDLE hFile, const void* pBytes, DWORD size) override {
     if (m_step == Step::kWrite && m_nWrites == m_nFailingWrite) {
       // Half a buffer reaches the disk first, as when the disk fills up.
       CAtomicFileWriter::WriteBytes(hFile, pBytes, size / 2);
+      ::SetLastError(ERROR_DISK_FULL);
       return false;
     }
     ++m_nWrites;
     return CAtomicFileWriter::WriteBytes(hFile, pBytes, size);
   }
-  bool FlushToDisk(HANDLE hFile) override { return m_step != Step::kFlush && CAtomicFileWriter::FlushToDisk(hFile); }
+  bool FlushToDisk(HANDLE hFile) override {
+    if (m_step != Step::kFlush) return CAtomicFileWriter::FlushToDisk(hFile);
+    ::SetLastError(ERROR_IO_DEVICE);
+    return false;
+  }
   bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
     if (m_step != Step::kReplace) return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
     // A failure that waiting would not mend.
@@ -360,6 +404,7 @@ class CFailingFileWriter : public CAtomicFileWriter {
  private:
   Step m_step;
   int m_nFailingWrite;
+  UniqueFileHandle* m_pBlocker;
 };
 
 TEST_F(DatabaseFileTest, AFailureAtAnyStepOfASaveLeavesTheOldFileAndTheMark) {
@@ -392,6 +437,36 @@ TEST_F(DatabaseFileTest, AFailureAtAnyStepOfASaveLeavesTheOldFileAndTheMark) {
     EXPECT_TRUE(db.m_bDirty);
     EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
     EXPECT_FALSE(Exists(TemporaryFile()));
+  }
+}
+
+TEST_F(DatabaseFileTest, AFailedSaveTellsItsOwnReasonWhateverItsCleanupMeets) {
+  CPlayDatabase old;
+  Play(old, 3, u"Old Composer");
+  ASSERT_TRUE(old.Save());
+  const auto oldBytes = ReadAll(DatabaseFile());
+  const std::pair<CFailingFileWriter::Step, DWORD> cases[] = {
+      {CFailingFileWriter::Step::kWrite, ERROR_DISK_FULL},
+      {CFailingFileWriter::Step::kFlush, ERROR_IO_DEVICE},
+      {CFailingFileWriter::Step::kReplace, ERROR_WRITE_FAULT},
+  };
+  for (const auto& [step, dwError] : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step));
+    CPlayDatabase db;
+    Play(db, 3, u"New Composer");
+    UniqueFileHandle blocker;
+    {
+      CFailingFileWriter file(step, 0, &blocker);
+      EXPECT_FALSE(SaveDatabaseFile(db, GetDatabasePath(), file));
+      EXPECT_EQ(::GetLastError(), dwError);
+    }
+    // The writer is gone and its cleanup failed: the reason is still the step's.
+    EXPECT_EQ(::GetLastError(), dwError);
+    EXPECT_TRUE(Exists(TemporaryFile()));
+    blocker.reset();
+    ::DeleteFileW(TemporaryFile().c_str());
+    EXPECT_TRUE(db.m_bDirty);
+    EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
   }
 }
 
@@ -452,6 +527,9 @@ class CWindowsRulesWriter : public CAtomicFileWriter {
   std::optional<std::vector<uint8_t>> m_oldBytes;
 };
 
+// What a backup tool or a user may have set on a leftover temporary file.
+constexpr DWORD kLeftoverAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
 // The file a save of one play of `title` in category 0 writes.
 std::vector<uint8_t> OnePlayFile(const char16_t* title) {
   test::DatabaseBytes bytes;
@@ -485,6 +563,10 @@ TEST_F(DatabaseFileTest, AKilledSavesLeftoverNeverCostsALaterSaveItsCounts) {
       {"an empty leftover", true, {}, FILE_ATTRIBUTE_NORMAL, std::nullopt},
       {"a partial leftover, longer than the new file", true, partial, FILE_ATTRIBUTE_NORMAL, std::nullopt},
       {"a read-only leftover", true, partial, FILE_ATTRIBUTE_READONLY, std::nullopt},
+      {"a hidden leftover", true, partial, FILE_ATTRIBUTE_HIDDEN, std::nullopt},
+      {"a system leftover", true, partial, FILE_ATTRIBUTE_SYSTEM, std::nullopt},
+      {"a hidden system leftover", true, {}, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, std::nullopt},
+      {"a read-only system leftover", true, {}, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM, std::nullopt},
       {"a read-only hidden leftover, as a backup restores it", true, {},
        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, std::nullopt},
       {"a leftover held without sharing", true, partial, FILE_ATTRIBUTE_NORMAL, DWORD{0}},
@@ -501,6 +583,8 @@ TEST_F(DatabaseFileTest, AKilledSavesLeftoverNeverCostsALaterSaveItsCounts) {
       if (c.bLeftover) {
         WriteAll(TemporaryFile(), c.leftover);
         ASSERT_TRUE(::SetFileAttributesW(TemporaryFile().c_str(), c.dwAttributes));
+        ASSERT_EQ(::GetFileAttributesW(TemporaryFile().c_str()) & kLeftoverAttributes,
+                  c.dwAttributes & kLeftoverAttributes);
       }
       std::optional<CFileHolder> holder;
       if (c.dwHolderShare) {
@@ -520,7 +604,7 @@ TEST_F(DatabaseFileTest, AKilledSavesLeftoverNeverCostsALaterSaveItsCounts) {
         }
         EXPECT_FALSE(db.m_bDirty);
         EXPECT_EQ(ReadAll(DatabaseFile()), OnePlayFile(title));
-        EXPECT_FALSE(IsReadOnly(DatabaseFile()));
+        EXPECT_EQ(::GetFileAttributesW(DatabaseFile().c_str()) & kLeftoverAttributes, 0u);
         // Nothing of the save's own stays; a held leftover is not its own.
         std::vector<std::wstring> expectedFiles = {L"TallixDB.dat"};
         if (c.dwHolderShare) expectedFiles.push_back(L"TallixDB.dat.tmp");
@@ -549,6 +633,89 @@ TEST_F(DatabaseFileTest, AFailedSaveBesideAHeldLeftoverLeavesNothingOfItsOwn) {
     EXPECT_EQ(ReadAll(DatabaseFile()), oldBytes);
     EXPECT_EQ(FilesInTallixFolder(), (std::vector<std::wstring>{L"TallixDB.dat", L"TallixDB.dat.tmp"}));
   }
+}
+
+// Records the temporary files it creates.
+class CRecordingWriter : public CAtomicFileWriter {
+ public:
+  std::vector<std::wstring> m_created;
+
+ protected:
+  UniqueFileHandle CreateTemporary(const wchar_t* pszPath, DWORD dwDisposition) override {
+    UniqueFileHandle file = CAtomicFileWriter::CreateTemporary(pszPath, dwDisposition);
+    if (file) m_created.push_back(pszPath);
+    return file;
+  }
+};
+
+TEST_F(DatabaseFileTest, AnotherTemporaryNameIsTakenOnlyWhereNoFileIsYet) {
+  CPlayDatabase old;
+  Play(old, 0, u"Old Title");
+  ASSERT_TRUE(old.Save());
+  WriteAll(TemporaryFile(), {});
+  CFileHolder holder(TemporaryFile(), 0);
+  ASSERT_TRUE(holder.IsOpen());
+  const std::wstring prefix = L"TallixDB.dat." + std::to_wstring(::GetCurrentProcessId());
+  const std::wstring planted = TallixFolder() + L"\\" + prefix + L"-1.tmp";
+  const std::vector<uint8_t> notOurs = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+  WriteAll(planted, notOurs);
+
+  CPlayDatabase db;
+  Play(db, 0, u"New Title");
+  CRecordingWriter file;
+  EXPECT_TRUE(SaveDatabaseFile(db, GetDatabasePath(), file));
+  EXPECT_EQ(file.m_created, (std::vector<std::wstring>{TallixFolder() + L"\\" + prefix + L"-2.tmp"}));
+  EXPECT_EQ(ReadAll(DatabaseFile()), OnePlayFile(u"New Title"));
+  EXPECT_EQ(ReadAll(planted), notOurs);
+  EXPECT_EQ(FilesInTallixFolder(), (std::vector<std::wstring>{L"TallixDB.dat", prefix + L"-1.tmp", L"TallixDB.dat.tmp"}));
+}
+
+// A save whose replace runs `beforeReplace` first, once.
+class CSteppedWriter : public CAtomicFileWriter {
+ public:
+  std::function<void()> beforeReplace;
+
+ protected:
+  bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    if (auto step = std::exchange(beforeReplace, nullptr)) step();
+    return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+  }
+  void WaitBeforeRetry(DWORD) override {}
+};
+
+// The 32-bit and the 64-bit player closing at the same moment, both saving
+// through the same temporary name: the second has written its file and
+// waits to move it when the first moves its own.
+TEST_F(DatabaseFileTest, TwoSavesAtOnceEachReportOnlyTheirOwnBytes) {
+  CPlayDatabase first, second;
+  Play(first, 0, u"First Player");
+  Play(second, 0, u"Second Player");
+  UniqueHandle secondReady(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle secondGo(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  CSteppedWriter firstFile, secondFile;
+  secondFile.beforeReplace = [&] {
+    ::SetEvent(secondReady.get());
+    EXPECT_EQ(::WaitForSingleObject(secondGo.get(), 10000), WAIT_OBJECT_0);
+  };
+  bool bSecondSaved = false;
+  std::thread secondSaver;
+  firstFile.beforeReplace = [&] {
+    secondSaver = std::thread([&] { bSecondSaved = SaveDatabaseFile(second, GetDatabasePath(), secondFile); });
+    EXPECT_EQ(::WaitForSingleObject(secondReady.get(), 10000), WAIT_OBJECT_0);
+  };
+  const bool bFirstSaved = SaveDatabaseFile(first, GetDatabasePath(), firstFile);
+  const auto afterFirst = ReadAll(DatabaseFile());
+  ::SetEvent(secondGo.get());
+  if (secondSaver.joinable()) secondSaver.join();
+  const auto afterSecond = ReadAll(DatabaseFile());
+
+  // Neither reports the other's bytes as its own save; here both are saved,
+  // one after the other.
+  EXPECT_TRUE(bFirstSaved);
+  EXPECT_EQ(afterFirst, OnePlayFile(u"First Player"));
+  EXPECT_TRUE(bSecondSaved);
+  EXPECT_EQ(afterSecond, OnePlayFile(u"Second Player"));
+  EXPECT_EQ(FilesInTallixFolder(), std::vector<std::wstring>{L"TallixDB.dat"});
 }
 
 }  // namespace

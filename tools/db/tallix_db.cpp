@@ -10,17 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/database_file.h"
 #include "stats/database_path.h"
 #include "text/wide_text.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
-#include "tools/db/database_check.h"
-#include "tools/db/database_export.h"
+#include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/counts_file_writing.h"
+#include "tools/counts_file/database_check.h"
+#include "tools/counts_file/database_export.h"
+#include "tools/counts_file/report_source.h"
+#include "tools/counts_file/whole_file.h"
 #include "tools/db/db_options.h"
 #include "tools/db/library_import_text.h"
-#include "tools/db/report_source.h"
-#include "tools/db/whole_file.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/formats/number_text.h"
 #include "tools/library_import/library_import.h"
@@ -75,16 +77,16 @@ class DbTool {
   // Loads the file as the plug-in does. False (with the message given) when
   // there is nothing to load from: no file, or one that cannot be read.
   bool Load() {
-    const std::optional<uint64_t> size = FileSize(m_path);
-    if (!size) {
-      Error(u"there is no database file " + Text(m_fullPath));
-      return false;
-    }
-    m_nFileSize = *size;
-    LoadDatabaseFile(m_db, m_path, &m_report);
-    if (StateOf(m_report, m_nFileSize) == FileState::kUnreadable) {
-      Error(u"the database file " + Text(m_fullPath) + u" cannot be read");
-      return false;
+    m_file = ReadCountsFile(m_path);
+    switch (m_file.state) {
+      case CountsFileState::kMissing: Error(u"there is no database file " + Text(m_fullPath)); return false;
+      case CountsFileState::kUnreadable:
+        Error(u"the database file " + Text(m_fullPath) + u" cannot be read");
+        return false;
+      case CountsFileState::kNothingCounted:
+      case CountsFileState::kComplete:
+      case CountsFileState::kDamaged:
+      case CountsFileState::kOtherVersion: break;
     }
     return true;
   }
@@ -93,19 +95,18 @@ class DbTool {
   // when there is nothing to show: no file, or one of another version.
   std::optional<int> LoadContents(std::u16string_view notDone) {
     if (!Load()) return kExitUsage;
-    if (StateOf(m_report, m_nFileSize) != FileState::kOtherVersion) return std::nullopt;
-    Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" " + std::u16string(notDone));
+    if (m_file.state != CountsFileState::kOtherVersion) return std::nullopt;
+    Error(Text(m_fullPath) + u": " + DamageSentence(m_file) + u" " + std::u16string(notDone));
     return kExitOtherVersion;
   }
 
   int Export() {
     if (const std::optional<int> exit = LoadContents(u"Nothing was exported.")) return *exit;
-    const FileState state = StateOf(m_report, m_nFileSize);
     ExportRequest request;
     request.bJson = m_options.bJson;
     request.bToFile = !m_options.strOutput.empty();
     request.category = m_options.category;
-    const ExportBytes exported = ExportCounts(m_db, m_fullPath.View(), state == FileState::kComplete, request);
+    const ExportBytes exported = ExportCounts(m_file, request);
     if (!Deliver(exported.strBytes)) return kExitUsage;
     const size_t replaced = exported.nReplacedValues;
     if (replaced != 0) {
@@ -113,8 +114,8 @@ class DbTool {
             (replaced == 1 ? u" value holds" : u" values hold") +
             u" a lone surrogate, which UTF-8 cannot encode: written with U+FFFD in its place (--json keeps it).");
     }
-    if (state == FileState::kDamaged) {
-      Error(Text(m_fullPath) + u": " + DamageSentence(m_report, m_nFileSize, m_db) + u" That much was exported.");
+    if (m_file.state == CountsFileState::kDamaged) {
+      Error(Text(m_fullPath) + u": " + DamageSentence(m_file) + u" That much was exported.");
       return kExitDamaged;
     }
     return kExitDone;
@@ -140,9 +141,34 @@ class DbTool {
     return kExitRefused;
   }
 
+  // The file changed between its load and its replace: the player (or
+  // another program) saved meanwhile, and its counts stay.
+  int RefuseFileChanged(std::u16string_view whileWhat) const {
+    Error(u"the counts file changed while " + std::u16string(whileWhat) +
+          u" was read: nothing written; run the import again");
+    return kExitRefused;
+  }
+
+  // The exit status of a replace that did not happen, with its message.
+  int NotReplaced(const CountsWriteResult& written, std::u16string_view whileWhat) const {
+    switch (written.outcome) {
+      case CountsWriteOutcome::kPluginAlive: return RefusePluginRunning();
+      case CountsWriteOutcome::kFileChanged: return RefuseFileChanged(whileWhat);
+      case CountsWriteOutcome::kDone:
+      case CountsWriteOutcome::kNotWritten: break;
+    }
+    return NotWritten(written.dwError);
+  }
+
+  int NotWritten(DWORD dwError) const {
+    Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(dwError) + u"); the old file is as it was.");
+    return kExitNotWritten;
+  }
+
   int Import() {
     if (PluginObjectLives()) return RefusePluginRunning();
-    if (!m_options.bReplace && FileSize(m_path)) {
+    m_file = ReadCountsFile(m_path);
+    if (!m_options.bReplace && m_file.state != CountsFileState::kMissing) {
       Error(u"the database file " + Text(m_fullPath) +
             u" exists; give --replace to replace it with the imported counts. Nothing was written.");
       return kExitRefused;
@@ -153,68 +179,60 @@ class DbTool {
       Error(u"cannot read " + Text(FullPath(csvPath)));
       return kExitUsage;
     }
-    if (const std::optional<CsvError> error = CsvToCounts(*csv, m_db)) {
+    CPlayDatabase imported;
+    if (const std::optional<CsvError> error = CsvToCounts(*csv, imported)) {
       Error(Text(csvPath) + u", line " + DecimalText(static_cast<long long>(error->nLine)) + u": " +
             error->strMessage + u". Nothing was written.");
       return kExitUsage;
     }
-    CAtomicFileWriter file;
-    if (!SaveDatabaseFile(m_db, m_path, file)) {
-      Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(::GetLastError()) +
-            u"); the old file is as it was.");
-      return kExitNotWritten;
-    }
+    const CountsWriteResult written = ReplaceCountsFile(m_file, imported);
+    if (written.outcome != CountsWriteOutcome::kDone) return NotReplaced(written, u"the CSV file");
     return kExitDone;
   }
 
   int ImportLibrary() {
-    const std::u16string_view notWritten = m_options.bDryRun ? u" Nothing would be written." : u" Nothing was written.";
-    if (PluginObjectLives()) return RefusePluginRunning();
-    switch (LoadImportTarget(m_path, m_db)) {
-      case ImportTarget::kNoCounts: break;
-      case ImportTarget::kHoldsCounts:
-        if (m_options.bMerge) break;
+    const std::u16string notWritten = m_options.bDryRun ? u" Nothing would be written." : u" Nothing was written.";
+    LibraryImportRequest request;
+    request.bMerge = m_options.bMerge;
+    request.bDryRun = m_options.bDryRun;
+    LibraryImportHooks hooks;
+    hooks.progress = [this](int64_t nDone, int64_t nTotal) { return ShowProgress(nDone, nTotal); };
+    const LibraryImportResult result = RunLibraryImport(m_path, request, hooks);
+    if (m_bProgressShown) m_err.Write(u"\n");
+    if (result.bLibraryRead) m_out.Write(LibraryImportText(result.reading.summary, result.file.db));
+    switch (result.outcome) {
+      case LibraryImportOutcome::kDone: m_out.Write(u"\nWrote " + Text(m_fullPath) + u"\n"); return kExitDone;
+      case LibraryImportOutcome::kDryRun:
+        m_out.Write(u"\nDry run: " + Text(m_fullPath) + u" was left as it is.\n");
+        return kExitDone;
+      case LibraryImportOutcome::kPluginRunning: return RefusePluginRunning();
+      case LibraryImportOutcome::kHoldsCounts:
         Error(u"the database file " + Text(m_fullPath) +
               u" already holds counts. The library's play counts probably include the plays that Tallix has "
-              u"counted since it was installed; give --merge to add them anyway." + std::u16string(notWritten));
+              u"counted since it was installed; give --merge to add them anyway." + notWritten);
         return kExitRefused;
-      case ImportTarget::kDamaged:
+      case LibraryImportOutcome::kDamaged:
         Error(u"the database file " + Text(m_fullPath) +
               u" is damaged (tallix-db check tells where); writing it would lose what follows the damage." +
-              std::u16string(notWritten));
+              notWritten);
         return kExitUsage;
-      case ImportTarget::kUnreadable:
-        Error(u"the database file " + Text(m_fullPath) + u" cannot be read." + std::u16string(notWritten));
+      case LibraryImportOutcome::kUnreadable:
+        Error(u"the database file " + Text(m_fullPath) + u" cannot be read." + notWritten);
         return kExitUsage;
-      case ImportTarget::kOtherVersion:
-        Error(u"the database file " + Text(m_fullPath) + u" is of another version." + std::u16string(notWritten));
+      case LibraryImportOutcome::kOtherVersion:
+        Error(u"the database file " + Text(m_fullPath) + u" is of another version." + notWritten);
         return kExitOtherVersion;
+      case LibraryImportOutcome::kLibraryFailed:
+      case LibraryImportOutcome::kCancelled:  // no hook here cancels
+        Error(u"the player's library cannot be read: " +
+              std::u16string(LibraryStepText(result.reading.failure.step)) + u" (error " +
+              HexText(static_cast<unsigned long>(result.reading.failure.hr)) + u")." + notWritten);
+        return kExitNoLibrary;
+      case LibraryImportOutcome::kDeclined: break;  // no hook here declines
+      case LibraryImportOutcome::kFileChanged: return RefuseFileChanged(u"the library");
+      case LibraryImportOutcome::kNotWritten: return NotWritten(result.dwError);
     }
-
-    LibraryReading reading;
-    ReadPlayerLibrary(reading, [this](int64_t nDone, int64_t nTotal) { return ShowProgress(nDone, nTotal); });
-    if (m_bProgressShown) m_err.Write(u"\n");
-    if (reading.outcome != ReadOutcome::kRead) {
-      Error(u"the player's library cannot be read: " + std::u16string(LibraryStepText(reading.failure.step)) +
-            u" (error " + HexText(static_cast<unsigned long>(reading.failure.hr)) + u")." +
-            std::u16string(notWritten));
-      return kExitNoLibrary;
-    }
-    AddLibraryCounts(m_db, reading.additions);
-    m_out.Write(LibraryImportText(reading.summary, m_db));
-    if (m_options.bDryRun) {
-      m_out.Write(u"\nDry run: " + Text(m_fullPath) + u" was left as it is.\n");
-      return kExitDone;
-    }
-    // Reading a large library takes a while: the player may have started since.
-    if (PluginObjectLives()) return RefusePluginRunning();
-    if (!SaveImportedCounts(m_db, m_path)) {
-      Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(::GetLastError()) +
-            u"); the old file is as it was.");
-      return kExitNotWritten;
-    }
-    m_out.Write(u"\nWrote " + Text(m_fullPath) + u"\n");
-    return kExitDone;
+    return kExitUsage;
   }
 
   // Items read of the list, on standard error and only on a console.
@@ -231,12 +249,14 @@ class DbTool {
 
   int Check() {
     if (!Load()) return kExitUsage;
-    m_out.Write(CheckText(m_fullPath.View(), m_nFileSize, m_report, m_db));
-    switch (StateOf(m_report, m_nFileSize)) {
-      case FileState::kComplete: return kExitDone;
-      case FileState::kDamaged: return kExitDamaged;
-      case FileState::kOtherVersion: return kExitOtherVersion;
-      case FileState::kUnreadable: break;
+    m_out.Write(CheckText(m_file));
+    switch (m_file.state) {
+      case CountsFileState::kComplete:
+      case CountsFileState::kNothingCounted: return kExitDone;
+      case CountsFileState::kDamaged: return kExitDamaged;
+      case CountsFileState::kOtherVersion: return kExitOtherVersion;
+      case CountsFileState::kMissing:
+      case CountsFileState::kUnreadable: break;
     }
     return kExitUsage;
   }
@@ -245,12 +265,11 @@ class DbTool {
     if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    const ReportSource source = MakeReportSource(m_fullPath.View(), m_nFileSize, m_report, m_db,
-                                                 {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
+    const ReportSource source = MakeReportSource(m_file, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
 
     const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
     const CSharedString fullPage = FullPath(page);
-    if (!WriteWholeFile(page, HtmlReport(m_db, source, m_options.nBars))) {
+    if (!WriteWholeFile(page, HtmlReport(m_file.db, source, m_options.nBars))) {
       Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(::GetLastError()) + u")");
       return kExitUsage;
     }
@@ -275,9 +294,7 @@ class DbTool {
   ConsoleOutput m_err;
   CSharedString m_path;
   CSharedString m_fullPath;
-  uint64_t m_nFileSize = 0;
-  CPlayDatabase m_db;
-  DatabaseReadReport m_report;
+  CountsFile m_file;
   bool m_bProgressShown = false;
   DWORD m_dwLastProgress = 0;
 };

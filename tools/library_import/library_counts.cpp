@@ -32,16 +32,6 @@ std::optional<SkipReason> ParsePlayCount(std::u16string_view text, int32_t& play
   return std::nullopt;
 }
 
-bool HoldsCounts(const CPlayDatabase& db) noexcept {
-  for (const CountMap& map : db.m_maps) {
-    if (map.GetCount() != 0) return true;
-  }
-  for (const COrderedList& list : db.m_lists) {
-    if (list.GetCount() != 0) return true;
-  }
-  return false;
-}
-
 void AddLibraryCounts(CPlayDatabase& db, const CPlayDatabase& additions) {
   for (int c = 0; c < kCategoryCount; ++c) {
     const CountMap& map = additions.m_maps[static_cast<size_t>(c)];

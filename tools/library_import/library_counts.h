@@ -43,9 +43,6 @@ struct LibrarySummary {
 // when the item counts, or the reason why it does not.
 std::optional<SkipReason> ParsePlayCount(std::u16string_view text, int32_t& plays) noexcept;
 
-// True when the store holds at least one counted value.
-bool HoldsCounts(const CPlayDatabase& db) noexcept;
-
 // Adds every value of `additions` with its plays to `db` (the file's counts,
 // or an empty store), through the store's own counting: a count saturates at
 // the greatest there is, and the ranked lists follow the ranking rule. The

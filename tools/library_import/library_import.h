@@ -1,14 +1,12 @@
-// Starting the database file from the play counts that the player's own
-// library keeps ("UserPlayCount"): the refusals, the reading of the library
-// into a store of additions with a summary, and the writing of the file with
-// them. `tallix-db import-library` and the Tallix window both run it.
-//
-// A caller goes through three steps:
-//   1. Refusals: PluginObjectLives(), then LoadImportTarget() for the file.
-//   2. ReadPlayerLibrary() on an STA thread, with progress and cancel.
-//   3. AddLibraryCounts() into the loaded file's store, then
-//      SaveImportedCounts().
-// A dry run or a preview stops after step 2, or adds into a copy of the store.
+// Starting the counts file from the play counts that the player's own
+// library keeps ("UserPlayCount"): the reading of the library into a store of
+// additions with a summary, and the one import workflow that
+// `tallix-db import-library` and the Tallix window both run:
+//   1. refusals: a live plug-in object, a file it cannot add to;
+//   2. the reading of the library, with progress and cancel;
+//   3. the adding of the library's counts to the file's, a confirmation,
+//      and the replacing of the file (counts_file_writing.h), which refuses
+//      when the file changed while the library was read.
 #pragma once
 
 #include <windows.h>
@@ -22,33 +20,12 @@
 #include "stats/play_database.h"
 #include "text/shared_string.h"
 #include "tools/block/plugin_presence.h"
+#include "tools/counts_file/counts_file.h"
 #include "tools/library_import/library_counts.h"
 
 namespace tallix {
 
-// ---- 1. Refusals ------------------------------------------------------------
-
-// PluginObjectLives(), in tools/block/plugin_presence.h: a live plug-in
-// object saves its own counts when the player closes, over whatever an
-// import writes.
-
-// HoldsCounts(db), in library_counts.h: the store holds at least one value.
-
-// What the database file holds, once loaded as the plug-in loads it.
-enum class ImportTarget {
-  kNoCounts,      // no file, an empty one, or a complete file without values
-  kHoldsCounts,   // a complete file with counts: an import adds to them only on request (merge)
-  kDamaged,       // a file whose load stops at damage: nothing is imported into it
-  kUnreadable,    // the file exists but cannot be read
-  kOtherVersion,  // a file of another version
-};
-
-// Loads the file at `path` into `db` (an empty store) and tells what it
-// holds. For kNoCounts and kHoldsCounts, `db` then holds the file's counts,
-// ready for AddLibraryCounts.
-ImportTarget LoadImportTarget(const CSharedString& path, CPlayDatabase& db) noexcept;
-
-// ---- 2. Reading the library -------------------------------------------------
+// ---- Reading the library -----------------------------------------------------
 
 // SkipReason, SkipReasonText and LibrarySummary: library_counts.h.
 
@@ -102,13 +79,53 @@ void ReadPlayerLibrary(LibraryReading& reading, const LibraryProgress& progress 
 // The same with a player object the caller holds (on the caller's thread).
 void ReadLibraryOf(IWMPCore* pCore, LibraryReading& reading, const LibraryProgress& progress = {});
 
-// ---- 3. Writing ---------------------------------------------------------------
+// ---- The import workflow -----------------------------------------------------
 
-// AddLibraryCounts(db, additions), in library_counts.h: adds every value of
-// `additions` with its plays to the file's counts `db` (or an empty store).
+struct LibraryImportRequest {
+  bool bMerge = false;   // add to a file that already holds counts
+  bool bDryRun = false;  // read and add up, write nothing
+};
 
-// Replaces the file at `path` with `db` through the plug-in's saver, in one
-// step. False (GetLastError tells why) leaves the old file byte for byte.
-bool SaveImportedCounts(CPlayDatabase& db, const CSharedString& path) noexcept;
+// What the workflow asks its caller on the way.
+struct LibraryImportHooks {
+  // Progress and cancel of the reading, as ReadPlayerLibrary takes them.
+  LibraryProgress progress;
+  // Reads the library into `reading`; empty: ReadPlayerLibrary on the calling
+  // thread with `progress`. The window reads on a thread of its own.
+  std::function<void(LibraryReading& reading, const LibraryProgress& progress)> readLibrary;
+  // Asked with the reading's summary and the store as the import would leave
+  // it, before anything is written: false writes nothing. Empty: yes.
+  std::function<bool(const LibrarySummary& summary, const CPlayDatabase& after)> confirm;
+};
+
+enum class LibraryImportOutcome {
+  kDone,           // the file holds the file's counts and the library's
+  kDryRun,         // read and added up; nothing written
+  kPluginRunning,  // a plug-in object lives, at the start or at the replace: nothing written
+  kHoldsCounts,    // the file holds counts and no merge was asked for
+  kDamaged,        // what follows the damage would be lost
+  kUnreadable,
+  kOtherVersion,
+  kLibraryFailed,  // `reading.failure` tells the step
+  kCancelled,
+  kDeclined,       // the confirmation said no
+  kFileChanged,    // the file appeared, vanished or changed while the library was read
+  kNotWritten,     // `dwError` tells why; the old file is as it was
+};
+
+struct LibraryImportResult {
+  LibraryImportOutcome outcome = LibraryImportOutcome::kNotWritten;
+  // The file as loaded before the reading; from the reading on, `file.db`
+  // is the store as the import leaves it (or would, on a dry run).
+  CountsFile file;
+  LibraryReading reading;
+  DWORD dwError = ERROR_SUCCESS;
+  // True once the library was read to its end: the summary is there.
+  bool bLibraryRead = false;
+};
+
+// Runs the whole import into the counts file at `path`. Throws std::bad_alloc.
+LibraryImportResult RunLibraryImport(const CSharedString& path, const LibraryImportRequest& request,
+                                     const LibraryImportHooks& hooks);
 
 }  // namespace tallix

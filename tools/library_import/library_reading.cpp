@@ -159,6 +159,8 @@ void ReadLibraryOf(IWMPCore* pCore, LibraryReading& reading, const LibraryProgre
 void ReadPlayerLibrary(LibraryReading& reading, const LibraryProgress& progress) {
   const CReadingApartment apartment;
   if (FAILED(apartment.Result())) return Fail(reading, LibraryStep::kApartment, apartment.Result());
+  // After the apartment, so that the player's object goes before it does:
+  // released after CoUninitialize, it may be released into an unloaded module.
   CComPtr<IWMPCore> spCore;
   const HRESULT hr = ::CoCreateInstance(kClsidWindowsMediaPlayer, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWMPCore),
                                         reinterpret_cast<void**>(&spCore));

@@ -14,40 +14,19 @@ constexpr size_t kFirstScreenRows = 256;
 
 }  // namespace
 
-void CCountsModel::Load(const FileRead& file) {
-  m_db = CPlayDatabase();
-  m_report = DatabaseReadReport();
-  m_strPath = file.strPath;
-  m_lastWritten = file.lastWritten;
-  m_nFileSize = file.nSize;
-  if (!file.bExists) {
-    m_kind = FileKind::kMissing;
-  } else if (!file.pSource) {
-    m_kind = FileKind::kUnreadable;
-  } else {
-    ReadDatabase(*file.pSource, m_db, &m_report);
-    switch (StateOf(m_report, m_nFileSize)) {
-      case FileState::kComplete: m_kind = FileKind::kComplete; break;
-      case FileState::kOtherVersion: m_kind = FileKind::kOtherVersion; break;
-      case FileState::kUnreadable: m_kind = FileKind::kUnreadable; break;
-      // The plug-in loads nothing from an empty file and writes over it.
-      case FileState::kDamaged: m_kind = m_nFileSize == 0 ? FileKind::kNothingCounted : FileKind::kDamaged; break;
-    }
-    if (m_kind == FileKind::kComplete && !HasCounts()) m_kind = FileKind::kNothingCounted;
-  }
+void CCountsModel::Load(CountsFile file) {
+  m_file = std::move(file);
+  // The window shows the store; the bytes are only for a program that replaces the file.
+  m_file.strBytes = std::string();
   m_rows.clear();
   m_bRowsComplete = false;
   m_rowOfEntry.clear();
   ApplyFilter(false);
 }
 
-bool CCountsModel::HasCounts() const noexcept {
-  return std::any_of(m_db.m_maps.begin(), m_db.m_maps.end(), [](const CountMap& map) { return map.GetCount() > 0; });
-}
-
 std::u16string CCountsModel::DamageText() const {
-  if (m_kind != FileKind::kDamaged && m_kind != FileKind::kOtherVersion) return {};
-  return DamageSentence(m_report, m_nFileSize, m_db);
+  if (m_file.state != CountsFileState::kDamaged && m_file.state != CountsFileState::kOtherVersion) return {};
+  return DamageSentence(m_file);
 }
 
 void CCountsModel::SelectCategory(int category) {
@@ -73,7 +52,7 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
     const size_t total = ValueCount(m_nCategory);
     // Past the first screen, order them all at once.
     const size_t wanted = count <= kFirstScreenRows ? kFirstScreenRows : total;
-    m_rows = OrderedValues(m_db, m_nCategory, wanted);
+    m_rows = OrderedValues(m_file.db, m_nCategory, wanted);
     m_bRowsComplete = m_rows.size() >= total;
   }
   return m_rows;
@@ -81,7 +60,7 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
 
 void CCountsModel::MapEntriesToRows() {
   const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
-  const CountMap& map = m_db.m_maps[static_cast<size_t>(m_nCategory)];
+  const CountMap& map = m_file.db.m_maps[static_cast<size_t>(m_nCategory)];
   m_rowOfEntry.assign(rows.size(), 0);
   if (rows.empty()) return;
   const CountedValue* pFirst = &*map.begin();
@@ -106,7 +85,7 @@ void CCountsModel::ApplyFilter(bool bNarrowing) {
   if (m_rowOfEntry.size() != rows.size()) MapEntriesToRows();
   m_matches.clear();
   size_t entry = 0;
-  for (const CountedValue& value : m_db.m_maps[static_cast<size_t>(m_nCategory)]) {
+  for (const CountedValue& value : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
     if (needle.FoundIn(value.strValue.View())) m_matches.push_back(m_rowOfEntry[entry]);
     ++entry;
   }
@@ -118,7 +97,7 @@ size_t CCountsModel::RowCount() const noexcept {
 }
 
 size_t CCountsModel::ValueCount(int category) const noexcept {
-  return static_cast<size_t>(m_db.m_maps[static_cast<size_t>(category)].GetCount());
+  return static_cast<size_t>(m_file.db.m_maps[static_cast<size_t>(category)].GetCount());
 }
 
 WindowRow CCountsModel::Row(size_t index) {

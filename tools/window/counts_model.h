@@ -11,33 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/byte_stream.h"
 #include "stats/database_codec.h"
 #include "stats/play_database.h"
-#include "tools/db/database_check.h"
+#include "tools/counts_file/counts_file.h"
 #include "tools/formats/value_order.h"
 #include "tools/report/html_report.h"
 
 namespace tallix {
-
-// The file on disk as the window reads it: what it knows of the file, and
-// the open file itself, read through once.
-struct FileRead {
-  std::u16string strPath;  // the full path
-  bool bExists = false;
-  IByteSource* pSource = nullptr;  // null when the file cannot be opened
-  uint64_t nSize = 0;
-  std::optional<ReportTime> lastWritten;  // local time
-};
-
-enum class FileKind {
-  kMissing,       // no file yet
-  kNothingCounted,  // a complete file (or an empty one) that holds no counts
-  kComplete,
-  kDamaged,       // a load keeps what precedes the damage
-  kOtherVersion,  // a load keeps nothing
-  kUnreadable,
-};
 
 struct WindowRow {
   int nRank = 0;  // 1 to 10 when the ranked list holds the value, else 0
@@ -48,17 +28,16 @@ struct WindowRow {
 
 class CCountsModel {
  public:
-  // Replaces everything with what the file holds now; keeps the category and
-  // the filter. The file is read by the plug-in's own reader.
-  void Load(const FileRead& file);
+  // Replaces everything with the file as read now (ReadCountsFile); keeps
+  // the category and the filter.
+  void Load(CountsFile file);
 
-  FileKind Kind() const noexcept { return m_kind; }
-  bool HasCounts() const noexcept;
-  const CPlayDatabase& Database() const noexcept { return m_db; }
-  const DatabaseReadReport& ReadReport() const noexcept { return m_report; }
-  const std::u16string& Path() const noexcept { return m_strPath; }
-  uint64_t FileSize() const noexcept { return m_nFileSize; }
-  const std::optional<ReportTime>& LastWritten() const noexcept { return m_lastWritten; }
+  const CountsFile& File() const noexcept { return m_file; }
+  CountsFileState Kind() const noexcept { return m_file.state; }
+  bool HasCounts() const noexcept { return tallix::HasCounts(m_file.db); }
+  const CPlayDatabase& Database() const noexcept { return m_file.db; }
+  const std::u16string& Path() const noexcept { return m_file.strPath; }
+  const std::optional<ReportTime>& LastWritten() const noexcept { return m_file.lastWritten; }
   // For a damaged file or one of another version: what a load keeps.
   std::u16string DamageText() const;
 
@@ -84,12 +63,7 @@ class CCountsModel {
   void ApplyFilter(bool bNarrowing);
   void MapEntriesToRows();
 
-  CPlayDatabase m_db;
-  DatabaseReadReport m_report;
-  FileKind m_kind = FileKind::kMissing;
-  std::u16string m_strPath;
-  uint64_t m_nFileSize = 0;
-  std::optional<ReportTime> m_lastWritten;
+  CountsFile m_file;
 
   int m_nCategory = 0;
   std::vector<ValueRow> m_rows;  // the category's, best first

@@ -15,14 +15,15 @@
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/block/stable_copy.h"
-#include "tools/db/database_export.h"
-#include "tools/db/report_source.h"
-#include "tools/db/whole_file.h"
+#include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/database_export.h"
+#include "tools/counts_file/report_source.h"
+#include "tools/counts_file/whole_file.h"
 #include "tools/formats/number_text.h"
 #include "tools/library_import/library_import.h"
 #include "tools/report/html_report.h"
-#include "tools/window/database_reading.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/import_text.h"
@@ -383,21 +384,18 @@ void CMainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
 
 // The export, the report and the database's folder ---------------------------
 
-bool CMainWindow::CanExport() const {
-  const FileKind kind = m_counts.Kind();
-  return kind == FileKind::kComplete || kind == FileKind::kDamaged || kind == FileKind::kNothingCounted;
-}
+bool CMainWindow::CanExport() const { return HasContents(m_counts.Kind()); }
 
 // The plug-in would overwrite the file when the player closes; a file with
 // counts is never added to from here (tallix-db import-library --merge can).
 bool CMainWindow::ImportOffered() const {
-  const FileKind kind = m_counts.Kind();
-  return !m_live.PluginLives() && (kind == FileKind::kMissing || kind == FileKind::kNothingCounted);
+  const CountsFileState kind = m_counts.Kind();
+  return !m_live.PluginLives() && (kind == CountsFileState::kMissing || kind == CountsFileState::kNothingCounted);
 }
 
 void CMainWindow::Export() {
   if (!CanExport()) {
-    Say(L"There are no counts to export: " + Wide(StateText(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
+    Say(L"There are no counts to export: " + Wide(StateWords(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
     return;
   }
   std::wstring file(32768, L'\0');
@@ -420,8 +418,7 @@ void CMainWindow::Export() {
   ExportRequest request;
   request.bJson = dialog.nFilterIndex == 2 || ::lstrcmpiW(extension.c_str(), L".json") == 0;
   request.bToFile = true;
-  const ExportBytes exported =
-      ExportCounts(m_counts.Database(), m_counts.Path(), m_counts.Kind() != FileKind::kDamaged, request);
+  const ExportBytes exported = ExportCounts(m_counts.File(), request);
   if (!WriteWholeFile(FromWide(file.c_str()), exported.strBytes)) {
     Say(L"The counts could not be written to " + file + L" (error " + Wide(DecimalText(::GetLastError())) + L").",
         MB_OK | MB_ICONERROR);
@@ -437,7 +434,7 @@ void CMainWindow::Export() {
 
 void CMainWindow::OpenReport() {
   if (!CanExport()) {
-    Say(L"There are no counts to report: " + Wide(StateText(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
+    Say(L"There are no counts to report: " + Wide(StateWords(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
     return;
   }
   wchar_t szTemp[MAX_PATH + 1] = {};
@@ -449,9 +446,8 @@ void CMainWindow::OpenReport() {
   const std::wstring page = std::wstring(szTemp, length) + L"tallix-report.html";
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const ReportSource source = MakeReportSource(m_counts.Path(), m_counts.FileSize(), m_counts.ReadReport(),
-                                               m_counts.Database(),
-                                               {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
+  const ReportSource source =
+      MakeReportSource(m_counts.File(), {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
   if (!WriteWholeFile(FromWide(page.c_str()), HtmlReport(m_counts.Database(), source, kDefaultReportBars))) {
     Say(L"The report could not be written to " + page + L" (error " + Wide(DecimalText(::GetLastError())) + L").",
         MB_OK | MB_ICONERROR);
@@ -461,65 +457,70 @@ void CMainWindow::OpenReport() {
 }
 
 void CMainWindow::ImportLibrary() {
-  const std::wstring refusedRunning =
-      L"The player is running with the Tallix plug-in, which saves its own counts when the player closes and "
-      L"would overwrite the imported ones. Close the player, then try again. Nothing was written.";
-  if (PluginObjectLives()) {
-    Say(refusedRunning, MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  CPlayDatabase db;
-  switch (LoadImportTarget(m_strPath, db)) {
-    case ImportTarget::kNoCounts: break;
-    case ImportTarget::kHoldsCounts:
+  LibraryImportHooks hooks;
+  bool bReadingStarted = true;
+  hooks.readLibrary = [&](LibraryReading& reading, const LibraryProgress&) {
+    std::unique_ptr<LibraryReading> read = ReadLibraryWithProgress(m_hWnd, m_nDpi, static_cast<HFONT>(m_font.get()));
+    if (read) {
+      reading = std::move(*read);
+      return;
+    }
+    bReadingStarted = false;
+    reading.outcome = ReadOutcome::kFailed;
+  };
+  bool bNothingToAdd = false;
+  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase&) {
+    const std::u16string question = ImportConfirmationText(summary);
+    bNothingToAdd = question.empty();
+    return !bNothingToAdd &&
+           ::MessageBoxW(m_hWnd, Wide(question).c_str(), kLibraryReadingTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  };
+  // A file with counts is never added to from here (tallix-db import-library --merge can).
+  const LibraryImportResult result = RunLibraryImport(m_strPath, LibraryImportRequest(), hooks);
+  switch (result.outcome) {
+    case LibraryImportOutcome::kDone:
+    case LibraryImportOutcome::kDryRun: break;
+    case LibraryImportOutcome::kPluginRunning:
+      Say(L"The player is running with the Tallix plug-in, which saves its own counts when the player closes and "
+          L"would overwrite the imported ones. Close the player, then try again. Nothing was written.",
+          MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kHoldsCounts:
       Say(L"The database file already holds counts: Tallix starts from the player's counts only before it has "
           L"counted anything. Nothing was written.",
           MB_OK | MB_ICONINFORMATION);
-      ReloadFile();
-      return;
-    case ImportTarget::kDamaged:
-    case ImportTarget::kUnreadable:
-    case ImportTarget::kOtherVersion:
+      break;
+    case LibraryImportOutcome::kDamaged:
+    case LibraryImportOutcome::kUnreadable:
+    case LibraryImportOutcome::kOtherVersion:
       Say(L"The database file is damaged or cannot be read, so nothing is imported into it. Nothing was written.",
           MB_OK | MB_ICONWARNING);
-      ReloadFile();
-      return;
-  }
-
-  const std::unique_ptr<LibraryReading> reading =
-      ReadLibraryWithProgress(m_hWnd, m_nDpi, static_cast<HFONT>(m_font.get()));
-  if (!reading) {
-    Say(L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
-    return;
-  }
-  switch (reading->outcome) {
-    case ReadOutcome::kRead: break;
-    case ReadOutcome::kCancelled: Say(L"Cancelled. Nothing was written.", MB_OK | MB_ICONINFORMATION); return;
-    case ReadOutcome::kFailed:
-      Say(L"The player's library could not be read: " + Wide(LibraryStepText(reading->failure.step)) + L" (" +
-              Wide(HexText(static_cast<unsigned long>(reading->failure.hr))) + L"). Nothing was written.",
+      break;
+    case LibraryImportOutcome::kLibraryFailed:
+      if (!bReadingStarted) {
+        Say(L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
+        break;
+      }
+      Say(L"The player's library could not be read: " + Wide(LibraryStepText(result.reading.failure.step)) + L" (" +
+              Wide(HexText(static_cast<unsigned long>(result.reading.failure.hr))) + L"). Nothing was written.",
           MB_OK | MB_ICONERROR);
-      return;
-  }
-  const std::u16string question = ImportConfirmationText(reading->summary);
-  if (question.empty()) {
-    Say(L"The player's library holds no plays of music or other audio. Nothing was written.",
-        MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  if (::MessageBoxW(m_hWnd, Wide(question).c_str(), kLibraryReadingTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    return;
-  }
-  // The player may have started while the library was read.
-  if (PluginObjectLives()) {
-    Say(refusedRunning, MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  AddLibraryCounts(db, reading->additions);
-  if (!SaveImportedCounts(db, m_strPath)) {
-    Say(L"The database file could not be written (error " + Wide(DecimalText(::GetLastError())) +
-            L"). Nothing was changed.",
-        MB_OK | MB_ICONERROR);
+      break;
+    case LibraryImportOutcome::kCancelled: Say(L"Cancelled. Nothing was written.", MB_OK | MB_ICONINFORMATION); break;
+    case LibraryImportOutcome::kDeclined:
+      if (bNothingToAdd) {
+        Say(L"The player's library holds no plays of music or other audio. Nothing was written.",
+            MB_OK | MB_ICONINFORMATION);
+      }
+      break;
+    case LibraryImportOutcome::kFileChanged:
+      Say(L"The counts file changed while the library was read: nothing written; run the import again.",
+          MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kNotWritten:
+      Say(L"The database file could not be written (error " + Wide(DecimalText(result.dwError)) +
+              L"). Nothing was changed.",
+          MB_OK | MB_ICONERROR);
+      break;
   }
   ReloadFile();
 }
@@ -569,7 +570,7 @@ void CMainWindow::SwitchTab(int step) {
 // What the controls show --------------------------------------------------------
 
 void CMainWindow::ReloadFile() {
-  LoadDatabaseIntoModel(m_counts, m_strPath);
+  m_counts.Load(ReadCountsFile(m_strPath));
   // The notice may change the layout: first, while the list is still short.
   ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMCOUNT, 0, 0);
   ShowNotice();
@@ -636,7 +637,7 @@ void CMainWindow::ShowStatus() {
   ::SendMessageW(hStatus, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
   ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(m_counts.Path()).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(SavedText(m_counts.LastWritten())).c_str()));
-  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateText(m_counts.Kind())).c_str()));
+  ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
 }
 
 void CMainWindow::ShowNotice() {

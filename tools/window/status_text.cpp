@@ -20,38 +20,26 @@ std::u16string SavedText(const std::optional<ReportTime>& lastWritten) {
          TwoDigits(t.nHour) + u":" + TwoDigits(t.nMinute);
 }
 
-std::u16string StateText(FileKind kind) {
-  switch (kind) {
-    case FileKind::kMissing:
-    case FileKind::kNothingCounted: return u"Nothing counted yet";
-    case FileKind::kComplete: return u"Complete";
-    case FileKind::kDamaged: return u"Damaged";
-    case FileKind::kOtherVersion: return u"Another version";
-    case FileKind::kUnreadable: return u"Cannot be read";
-  }
-  return {};
-}
-
 std::u16string NoticeText(const CCountsModel& counts, bool bPluginLives, bool bImportOffered) {
   const std::u16string running =
       u"The player is running: the lists show the counts as saved when the player last closed, and the live "
       u"view shows the current top ten.";
   switch (counts.Kind()) {
-    case FileKind::kDamaged:
-    case FileKind::kOtherVersion:
+    case CountsFileState::kDamaged:
+    case CountsFileState::kOtherVersion:
       return u"Warning: " + counts.DamageText();
-    case FileKind::kUnreadable:
+    case CountsFileState::kUnreadable:
       return u"Warning: the database file cannot be read. It may be in use by another program; press F5 to "
              u"try again.";
-    case FileKind::kMissing:
-    case FileKind::kNothingCounted:
+    case CountsFileState::kMissing:
+    case CountsFileState::kNothingCounted:
       if (bPluginLives) return u"Nothing counted yet. " + running;
       if (bImportOffered) {
         return u"Nothing counted yet. Play music in the player with the Tallix plug-in enabled, or start from "
                u"the player's own play counts (File, Start from the Player's Counts).";
       }
       return u"Nothing counted yet. Play music in the player with the Tallix plug-in enabled.";
-    case FileKind::kComplete: break;
+    case CountsFileState::kComplete: break;
   }
   return bPluginLives ? running : std::u16string();
 }

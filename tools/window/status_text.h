@@ -13,8 +13,7 @@ namespace tallix {
 
 // "Saved 2026-12-24 13:05", or "Not saved yet" without a file.
 std::u16string SavedText(const std::optional<ReportTime>& lastWritten);
-// "Complete", "Damaged", "Nothing counted yet"...: one word or few for the status line.
-std::u16string StateText(FileKind kind);
+// The file's state: StateWords (counts_file.h).
 // The notice above the list: a warning for a damaged file, a pointer to the
 // first steps when nothing was counted, what the lists show while the player
 // runs; empty when there is nothing to say.

@@ -12,9 +12,11 @@
 #include "bench/win32/heavy_users_file.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
-#include "tools/db/database_export.h"
-#include "tools/db/report_source.h"
-#include "tools/db/whole_file.h"
+#include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/counts_file_writing.h"
+#include "tools/counts_file/database_export.h"
+#include "tools/counts_file/report_source.h"
+#include "tools/counts_file/whole_file.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/report/html_report.h"
 
@@ -42,7 +44,6 @@ int main() {
   const CSharedString csv = heavy.Path(L"counts.csv");
   const CSharedString imported = heavy.Path(L"imported.dat");
   const CSharedString page = heavy.Path(L"report.html");
-  const uint64_t fileSize = FileSize(database).value_or(0);
 
   const double load = heavy.PluginLoadSeconds(kRounds);
   auto pLoaded = std::make_unique<CPlayDatabase>();
@@ -60,25 +61,22 @@ int main() {
   size_t csvBytes = 0;
   const double exportCsv = BestSeconds([&] {
     const double start = Now();
-    auto pDb = std::make_unique<CPlayDatabase>();
-    DatabaseReadReport report;
-    LoadDatabaseFile(*pDb, database, &report);
+    const auto pFile = std::make_unique<CountsFile>(ReadCountsFile(database));
     ExportRequest request;
     request.bToFile = true;
-    const ExportBytes exported = ExportCounts(*pDb, database.View(), report.bComplete, request);
+    const ExportBytes exported = ExportCounts(*pFile, request);
     WriteWholeFile(csv, exported.strBytes);
     csvBytes = exported.strBytes.size();
     return Now() - start;
   });
 
-  // import --replace: read and check the CSV, build the store, save it.
+  // import --replace: read and check the CSV, build the store, replace the file after the last checks.
   const double import = BestSeconds([&] {
     const double start = Now();
     auto pDb = std::make_unique<CPlayDatabase>();
     const std::optional<std::string> text = ReadWholeFile(csv);
     if (!text || CsvToCounts(*text, *pDb)) return 1e9;
-    CAtomicFileWriter file;
-    SaveDatabaseFile(*pDb, imported, file);
+    ReplaceCountsFile(ReadCountsFile(imported), *pDb);
     return Now() - start;
   });
 
@@ -86,11 +84,9 @@ int main() {
   size_t pageBytes = 0;
   const double report = BestSeconds([&] {
     const double start = Now();
-    auto pDb = std::make_unique<CPlayDatabase>();
-    DatabaseReadReport loaded;
-    LoadDatabaseFile(*pDb, database, &loaded);
-    const ReportSource source = MakeReportSource(database.View(), fileSize, loaded, *pDb, {2026, 12, 24, 12, 0});
-    const std::string html = HtmlReport(*pDb, source, kDefaultReportBars);
+    const auto pFile = std::make_unique<CountsFile>(ReadCountsFile(database));
+    const ReportSource source = MakeReportSource(*pFile, {2026, 12, 24, 12, 0});
+    const std::string html = HtmlReport(pFile->db, source, kDefaultReportBars);
     WriteWholeFile(page, html);
     pageBytes = html.size();
     return Now() - start;

@@ -21,8 +21,8 @@
 #include "tools/block/block_reader.h"
 #include "tools/block/published_block.h"
 #include "tools/block/stable_copy.h"
+#include "tools/counts_file/counts_file_reading.h"
 #include "tools/library_import/library_import.h"
-#include "tools/window/database_reading.h"
 #include "tools/window/main_window.h"
 #include "tools/window/window_ids.h"
 #include "win32/unique_handle.h"
@@ -158,7 +158,7 @@ int wmain(int argc, wchar_t** argv) {
   const double model = BestSeconds([&] {
     const double start = Now();
     CCountsModel counts;
-    LoadDatabaseIntoModel(counts, database);
+    counts.Load(ReadCountsFile(database));
     for (size_t i = 0; i < 40; ++i) counts.Row(i);
     return Now() - start;
   });
@@ -222,7 +222,7 @@ int wmain(int argc, wchar_t** argv) {
   // The filter itself, in the window's model: a first letter over every title.
   {
     CCountsModel model;
-    LoadDatabaseIntoModel(model, database);
+    model.Load(ReadCountsFile(database));
     model.SetFilter(u"x");
     modelKey = BestSeconds([&] {
       model.SetFilter(u"");

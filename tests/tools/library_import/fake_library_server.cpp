@@ -15,6 +15,18 @@ namespace {
 // {6BF52A52-394A-11D3-B153-00C04F79FAA6}
 constexpr CLSID kClsidWindowsMediaPlayer = {0x6bf52a52, 0x394a, 0x11d3, {0xb1, 0x53, 0x00, 0xc0, 0x4f, 0x79, 0xfa, 0xa6}};
 
+// Where the last core made was let go: -1 while it lives, 1 on a thread in
+// a COM apartment, 0 on one without.
+LONG g_nCoreReleasedInApartment = -1;
+
+bool ThreadIsInApartment() {
+  // S_FALSE: already in a single-threaded apartment; RPC_E_CHANGED_MODE: in
+  // the multithreaded one. S_OK entered one, which is left again.
+  const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (SUCCEEDED(hr)) ::CoUninitialize();
+  return hr == S_FALSE || hr == RPC_E_CHANGED_MODE;
+}
+
 // The one class object; it lives as long as the module, which never unloads.
 class CFakeLibraryFactory : public IClassFactory {
  public:
@@ -35,6 +47,8 @@ class CFakeLibraryFactory : public IClassFactory {
       if (pOuter) return CLASS_E_NOAGGREGATION;
       const tallix::CComPtr<tallix::CFakeCore> spCore =
           tallix::test::MakeFixtureCore(tallix::test::FakeLibraryModeFromEnvironment());
+      g_nCoreReleasedInApartment = -1;
+      spCore->SetFinalReleaseHook([] { g_nCoreReleasedInApartment = ThreadIsInApartment() ? 1 : 0; });
       return spCore->QueryInterface(riid, ppv);
     });
   }
@@ -54,3 +68,6 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid
 
 // The fakes' objects are not counted against the module: it stays.
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_FALSE; }
+
+// For the tests in process: where the last core made was let go (above).
+extern "C" LONG STDAPICALLTYPE FakeLibraryCoreReleasedInApartment() { return g_nCoreReleasedInApartment; }

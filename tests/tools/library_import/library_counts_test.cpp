@@ -4,6 +4,7 @@
 
 #include "tests/stats/database_bytes.h"
 #include "tests/tools/testing/store_plays.h"
+#include "tools/counts_file/counts_file.h"
 
 namespace tallix {
 namespace {
@@ -46,13 +47,13 @@ TEST(ParsePlayCount, TakesDecimalDigitsAloneAndNamesWhyAnythingElseAddsNothing) 
   }
 }
 
-TEST(HoldsCounts, OnlyAStoreWithAValue) {
+TEST(HasCounts, OnlyAStoreWithAValue) {
   CPlayDatabase db;
-  EXPECT_FALSE(HoldsCounts(db));
+  EXPECT_FALSE(HasCounts(db));
   db.ClearAll();
-  EXPECT_FALSE(HoldsCounts(db));
+  EXPECT_FALSE(HasCounts(db));
   Play(db, 6, u"en");
-  EXPECT_TRUE(HoldsCounts(db));
+  EXPECT_TRUE(HasCounts(db));
 }
 
 TEST(AddLibraryCounts, IntoAnEmptyStoreGivesTheAdditionsThemselves) {

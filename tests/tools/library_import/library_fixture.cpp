@@ -1,6 +1,7 @@
 #include "tests/tools/library_import/library_fixture.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace tallix::test {
 namespace {
@@ -37,6 +38,31 @@ FixtureItem Item(const wchar_t* pszName, CComPtr<CFakeMedia> spMedia, LONG nLibr
   item.mediaType = pszMediaType;
   item.nPlayCount = nLibraryCount;
   return {pszName, std::move(item)};
+}
+
+// What TALLIX_FAKE_LIBRARY_SAVE asks for: the item, and the move it makes.
+void PlantSave(std::vector<FixtureItem>& items) {
+  wchar_t szSave[2048] = {};
+  const DWORD length = ::GetEnvironmentVariableW(kFakeSaveVariable, szSave, 2048);
+  if (length == 0 || length >= 2048) return;
+  const std::wstring save(szSave, length);
+  const size_t first = save.find(L'|');
+  const size_t second = first == std::wstring::npos ? first : save.find(L'|', first + 1);
+  if (second == std::wstring::npos) return;
+  const size_t index = std::wcstoul(save.substr(0, first).c_str(), nullptr, 10);
+  if (index >= items.size()) return;
+  const std::wstring from = save.substr(first + 1, second - first - 1);
+  const std::wstring to = save.substr(second + 1);
+  auto bDone = std::make_shared<bool>(false);
+  items[index].item.onItem = [from, to, bDone] {
+    if (*bDone) return;
+    *bDone = true;
+    if (from.empty()) {
+      ::DeleteFileW(to.c_str());
+    } else {
+      ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+  };
 }
 
 }  // namespace
@@ -135,7 +161,9 @@ CComPtr<CFakeCore> MakeFixtureCore(FakeLibraryMode mode) {
   CComPtr<CFakeCore> spCore = CFakeCore::Create();
   if (mode == FakeLibraryMode::kNoCollection) return spCore;
   CComPtr<CFakeMediaCollection> spCollection = CFakeMediaCollection::Create();
-  for (FixtureItem& fixture : FixtureItems()) spCollection->AddItem(std::move(fixture.item));
+  std::vector<FixtureItem> items = FixtureItems();
+  PlantSave(items);
+  for (FixtureItem& fixture : items) spCollection->AddItem(std::move(fixture.item));
   spCollection->SetQueriesAvailable(mode == FakeLibraryMode::kQueries);
   if (mode == FakeLibraryMode::kItemListFails) spCollection->SetGetByAttributeResult(E_FAIL);
   spCore->SetMediaCollection(spCollection.Get());

@@ -26,6 +26,12 @@ enum class FakeLibraryMode {
 };
 FakeLibraryMode FakeLibraryModeFromEnvironment();
 
+// "N|FROM|TO" in the environment variable TALLIX_FAKE_LIBRARY_SAVE: when the
+// reading asks for fixture item N (0 is the first, which every list holds),
+// FROM is moved over TO, as the plug-in's save replaces the database file
+// (an empty FROM deletes TO). Once, in the process that reads the library.
+inline constexpr wchar_t kFakeSaveVariable[] = L"TALLIX_FAKE_LIBRARY_SAVE";
+
 // A fixture item: the item itself and what the library knows of it.
 struct FixtureItem {
   const wchar_t* pszName;  // what the item stands for, for failure messages

@@ -126,7 +126,7 @@ TEST(ReadLibrary, AFailureNamesItsStepAndReadsNothing) {
     EXPECT_EQ(reading.failure.step, c.step);
     EXPECT_EQ(reading.failure.hr, c.hr);
     EXPECT_EQ(reading.summary.nItemsRead, 0);
-    EXPECT_FALSE(HoldsCounts(reading.additions));
+    EXPECT_FALSE(HasCounts(reading.additions));
   }
 }
 
@@ -226,6 +226,13 @@ TEST(ReadPlayerLibrary, RefusesAThreadOfTheMultithreadedApartment) {
 TEST(ReadPlayerLibrary, CreatesThePlayersObjectOnAThreadWithOrWithoutItsApartment) {
   test::FakeLibraryRegistration registration(test::BuildPath(TALLIX_FAKE_LIBRARY_DLL));
   ASSERT_TRUE(registration.IsRegistered());
+  // Loaded here too, so that it stays while the readings' apartments go.
+  UniqueLibrary server(::LoadLibraryW(test::BuildPath(TALLIX_FAKE_LIBRARY_DLL).c_str()));
+  ASSERT_TRUE(server);
+  using ReleasedInApartment = LONG(WINAPI*)();
+  const auto coreReleasedInApartment = reinterpret_cast<ReleasedInApartment>(
+      reinterpret_cast<void*>(::GetProcAddress(server.get(), "FakeLibraryCoreReleasedInApartment")));
+  ASSERT_TRUE(coreReleasedInApartment);
   for (bool bOwnApartment : {false, true}) {
     LibraryReading reading;
     HRESULT hrAfter = E_FAIL;
@@ -240,6 +247,8 @@ TEST(ReadPlayerLibrary, CreatesThePlayersObjectOnAThreadWithOrWithoutItsApartmen
     EXPECT_EQ(reading.outcome, ReadOutcome::kRead) << bOwnApartment;
     EXPECT_EQ(reading.summary.nPlaysAdded, 29) << bOwnApartment;
     EXPECT_EQ(hrAfter, S_OK) << bOwnApartment;
+    // Let go inside the apartment it was made in, also the one entered for it.
+    EXPECT_EQ(coreReleasedInApartment(), 1) << bOwnApartment;
   }
 }
 
@@ -259,66 +268,6 @@ TEST(PluginObjectLives, WhileAPluginObjectHoldsItsMutex) {
     EXPECT_TRUE(PluginObjectLives());
   }
   EXPECT_FALSE(PluginObjectLives());
-}
-
-class ImportTargetTest : public testing::Test {
- protected:
-  CSharedString Path(const wchar_t* pszName) const { return FromWide(m_folder.Path(pszName).c_str()); }
-  test::TempFolder m_folder{L"library_import_target_test"};
-};
-
-TEST_F(ImportTargetTest, TellsWhatTheFileHoldsAsThePluginLoadsIt) {
-  CPlayDatabase withCounts;
-  test::Play(withCounts, 0, u"Song", 3);
-  CPlayDatabase cleared;
-  cleared.ClearAll();
-  ASSERT_TRUE(SaveImportedCounts(withCounts, Path(L"counts.dat")));
-  ASSERT_TRUE(SaveImportedCounts(cleared, Path(L"cleared.dat")));
-  const std::optional<std::string> bytes = test::ReadBytes(m_folder.Path(L"counts.dat"));
-  ASSERT_TRUE(bytes);
-  ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"damaged.dat"), bytes->substr(0, bytes->size() - 3)));
-  std::string version2 = *bytes;
-  version2[0] = '\x02';
-  ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"version2.dat"), version2));
-  ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"empty.dat"), ""));
-  ::CreateDirectoryW(m_folder.Path(L"folder.dat").c_str(), nullptr);
-  UniqueFileHandle locked(::CreateFileW(m_folder.Path(L"locked.dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, 0, nullptr));
-  ASSERT_TRUE(locked);
-  DWORD dwWritten = 0;
-  ::WriteFile(locked.get(), bytes->data(), static_cast<DWORD>(bytes->size()), &dwWritten, nullptr);
-
-  const std::pair<const wchar_t*, ImportTarget> cases[] = {
-      {L"none.dat", ImportTarget::kNoCounts},          {L"empty.dat", ImportTarget::kNoCounts},
-      {L"cleared.dat", ImportTarget::kNoCounts},       {L"counts.dat", ImportTarget::kHoldsCounts},
-      {L"damaged.dat", ImportTarget::kDamaged},        {L"version2.dat", ImportTarget::kOtherVersion},
-      {L"folder.dat", ImportTarget::kUnreadable},      {L"locked.dat", ImportTarget::kUnreadable},
-      {L"no folder\\none.dat", ImportTarget::kNoCounts},
-  };
-  for (const auto& [pszName, target] : cases) {
-    CPlayDatabase db;
-    EXPECT_EQ(LoadImportTarget(Path(pszName), db), target) << std::string(pszName, pszName + wcslen(pszName));
-  }
-  locked.reset();
-  CPlayDatabase loaded;
-  ASSERT_EQ(LoadImportTarget(Path(L"counts.dat"), loaded), ImportTarget::kHoldsCounts);
-  EXPECT_EQ(test::ContentsOf(loaded), test::ContentsOf(withCounts));
-}
-
-TEST_F(ImportTargetTest, AFailedSaveLeavesTheOldFileByteForByte) {
-  CPlayDatabase db;
-  test::Play(db, 4, u"Singer", 2);
-  ASSERT_FALSE(SaveImportedCounts(db, Path(L"no folder\\TallixDB.dat")));
-  EXPECT_FALSE(test::Exists(m_folder.Path(L"no folder\\TallixDB.dat")));
-
-  ASSERT_TRUE(test::WriteBytes(m_folder.Path(L"old.dat"), "old bytes"));
-  // Held open without sharing, the old file cannot be replaced.
-  UniqueFileHandle held(::CreateFileW(m_folder.Path(L"old.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                     nullptr));
-  ASSERT_TRUE(held);
-  EXPECT_FALSE(SaveImportedCounts(db, Path(L"old.dat")));
-  held.reset();
-  EXPECT_EQ(test::ReadBytes(m_folder.Path(L"old.dat")), std::optional<std::string>("old bytes"));
 }
 
 }  // namespace

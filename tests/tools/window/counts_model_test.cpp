@@ -16,7 +16,6 @@ namespace tallix {
 namespace {
 
 using test::FileOf;
-using test::BytesFile;
 using test::FileWith;
 using test::Play;
 
@@ -48,7 +47,7 @@ TEST(CountsModel, ShowsEachCategoryInTheExportsOrderWithRanksPlaysAndBars) {
   Play(db, 4, u"Tobias Wren", 3);
   CCountsModel model;
   model.Load(FileOf(db));
-  ASSERT_EQ(model.Kind(), FileKind::kComplete);
+  ASSERT_EQ(model.Kind(), CountsFileState::kComplete);
 
   CPlayDatabase loaded;
   {
@@ -140,24 +139,24 @@ TEST(CountsModel, TellsEachStateOfTheFile) {
     const char* pszName;
     std::optional<std::string> bytes;  // nothing: no file
     bool bOpens;
-    FileKind kind;
+    CountsFileState kind;
     bool bCounts;
     std::u16string damage;  // the start of DamageText
   } const cases[] = {
-      {"missing", std::nullopt, false, FileKind::kMissing, false, u""},
-      {"zero bytes", "", true, FileKind::kNothingCounted, false, u""},
-      {"an empty store", emptyStore, true, FileKind::kNothingCounted, false, u""},
-      {"complete", complete, true, FileKind::kComplete, true, u""},
-      {"damaged", cut, true, FileKind::kDamaged, true, u"the file is damaged from byte "},
-      {"another version", otherVersion, true, FileKind::kOtherVersion, false, u"the file is of version 2"},
-      {"unreadable", complete, false, FileKind::kUnreadable, false, u""},
+      {"missing", std::nullopt, false, CountsFileState::kMissing, false, u""},
+      {"zero bytes", "", true, CountsFileState::kNothingCounted, false, u""},
+      {"an empty store", emptyStore, true, CountsFileState::kNothingCounted, false, u""},
+      {"complete", complete, true, CountsFileState::kComplete, true, u""},
+      {"damaged", cut, true, CountsFileState::kDamaged, true, u"the file is damaged from byte "},
+      {"another version", otherVersion, true, CountsFileState::kOtherVersion, false, u"the file is of version 2"},
+      {"unreadable", complete, false, CountsFileState::kUnreadable, false, u""},
   };
   for (const Case& c : cases) {
-    BytesFile file(c.bytes.value_or(""));
-    file.file.bExists = c.bytes.has_value();
-    if (!c.bOpens) file.file.pSource = nullptr;
+    CountsFile file = test::FileWith(c.bytes.value_or(""));
+    if (!c.bytes || !c.bOpens) file = CountsFile();
+    if (c.bytes && !c.bOpens) file.state = CountsFileState::kUnreadable;
     CCountsModel model;
-    model.Load(file);
+    model.Load(std::move(file));
     EXPECT_EQ(model.Kind(), c.kind) << c.pszName;
     EXPECT_EQ(model.HasCounts(), c.bCounts) << c.pszName;
     EXPECT_EQ(model.DamageText().rfind(c.damage, 0), 0u) << c.pszName;
@@ -178,7 +177,7 @@ TEST(CountsModel, ADamagedFileShowsWhatALoadKeeps) {
   std::string cut(bytes.begin(), bytes.end() - 2);
   CCountsModel model;
   model.Load(FileWith(cut));
-  EXPECT_EQ(model.Kind(), FileKind::kDamaged);
+  EXPECT_EQ(model.Kind(), CountsFileState::kDamaged);
   EXPECT_EQ(Values(model), std::vector<std::u16string>{u"Top"});
   ASSERT_EQ(cut.size(), 58u);
   EXPECT_EQ(model.DamageText(),

@@ -22,7 +22,7 @@ TEST(StatusText, NoticeFitsTheFileAndThePlayer) {
 
   CCountsModel complete, nothing, damaged;
   complete.Load(test::FileOf(db));
-  nothing.Load(FileRead{});
+  nothing.Load(CountsFile());
   damaged.Load(test::FileWith(cut));
 
   EXPECT_EQ(NoticeText(complete, false, true), u"");
@@ -33,9 +33,9 @@ TEST(StatusText, NoticeFitsTheFileAndThePlayer) {
   EXPECT_EQ(NoticeText(nothing, false, false).find(u"Start from the Player's Counts"), std::u16string::npos);
   EXPECT_EQ(NoticeText(damaged, false, true), u"Warning: " + damaged.DamageText());
   EXPECT_EQ(NoticeText(damaged, true, true), u"Warning: " + damaged.DamageText());
-  EXPECT_EQ(StateText(damaged.Kind()), u"Damaged");
-  EXPECT_EQ(StateText(nothing.Kind()), u"Nothing counted yet");
-  EXPECT_EQ(StateText(complete.Kind()), u"Complete");
+  EXPECT_EQ(std::u16string(StateWords(damaged.Kind())), u"Damaged");
+  EXPECT_EQ(std::u16string(StateWords(nothing.Kind())), u"Nothing counted yet");
+  EXPECT_EQ(std::u16string(StateWords(complete.Kind())), u"Complete");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "stats/database_path.h"
 #include "tests/tools/db/db_tool_fixture.h"
 #include "tests/tools/library_import/fake_library_registration.h"
+#include "tests/tools/library_import/library_fixture.h"
 #include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
@@ -104,6 +105,50 @@ TEST_F(TallixWindowActions, ExportWritesTheBytesOfTallixDbExport) {
     ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
     ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(exported).value_or("").size() > 0; }));
     EXPECT_EQ(ReadBytes(exported), ReadBytes(reference)) << c.options;
+  }
+}
+
+// An empty file and a complete file without values have one verdict in
+// every program: nothing counted yet, complete, with no values.
+TEST_F(TallixWindowActions, AnEmptyFileAndAnEmptyStoreAreNothingCountedYetEverywhere) {
+  const std::wstring empty = m_folder.Path(L"empty.dat");
+  ASSERT_TRUE(WriteBytes(empty, ""));
+  const std::wstring cleared = m_folder.Path(L"cleared.dat");
+  {
+    CPlayDatabase db;
+    db.ClearAll();
+    CAtomicFileWriter writer;
+    ASSERT_TRUE(SaveDatabaseFile(db, FromWide(cleared.c_str()), writer));
+  }
+  for (const std::wstring& file : {empty, cleared}) {
+    SCOPED_TRACE(std::string(file.begin(), file.end()));
+    const ProcessResult exported = RunProcess(BuildPath(TALLIX_DB_EXE), L"export --json " + Quoted(file));
+    EXPECT_EQ(exported.dwExitCode, 0u) << exported.strErr;
+    EXPECT_NE(exported.strOut.find("\"complete\":true"), std::string::npos) << exported.strOut;
+    const ProcessResult checked = RunProcess(BuildPath(TALLIX_DB_EXE), L"check " + Quoted(file));
+    EXPECT_EQ(checked.dwExitCode, 0u) << checked.strOut;
+    EXPECT_NE(checked.strOut.find("complete: nothing counted yet"), std::string::npos) << checked.strOut;
+    const std::wstring page = m_folder.Path(L"report.html");
+    const ProcessResult reported =
+        RunProcess(BuildPath(TALLIX_DB_EXE), L"report --output " + Quoted(page) + L" " + Quoted(file));
+    EXPECT_EQ(reported.dwExitCode, 0u) << reported.strErr;
+    EXPECT_TRUE(reported.strErr.empty()) << reported.strErr;  // no damage to tell
+
+    WindowUnderTest window(OptionsFor(file));
+    ASSERT_NE(window.Window(), nullptr);
+    EXPECT_EQ(window.StatusPart(2), L"Nothing counted yet");
+    EXPECT_EQ(window.Text(IDC_NOTICE).find(L"Warning"), std::wstring::npos) << window.Text(IDC_NOTICE);
+    window.Command(IDM_EXPORT);
+    const std::wstring json = m_folder.Path(L"window.json");
+    ::DeleteFileW(json.c_str());
+    ASSERT_TRUE(SaveAs(window, json));
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(json).value_or("").size() > 0; }));
+    const std::wstring reference = m_folder.Path(L"tallix-db.json");
+    ASSERT_EQ(RunProcess(BuildPath(TALLIX_DB_EXE), L"export --json --output " + Quoted(reference) + L" " +
+                                                       Quoted(file))
+                  .dwExitCode,
+              0u);
+    EXPECT_EQ(ReadBytes(json), ReadBytes(reference));
   }
 }
 
@@ -277,6 +322,64 @@ TEST_F(StartFromThePlayersCounts, IsRefusedWhileAPlugInObjectLives) {
   EXPECT_FALSE(Exists(m_database));
   host.Release();
   DeleteDatabaseFile();
+}
+
+// The player saves while the library is read (the fake library moves a new
+// file over the database at its first item, as a save does): tallix-db,
+// plain and with --merge, and the window refuse, and the player's save stays
+// byte for byte.
+TEST_F(StartFromThePlayersCounts, AFileThatChangesWhileTheLibraryIsReadIsKept) {
+  const std::wstring save = m_folder.Path(L"players-save.dat");
+  const std::wstring counted = m_folder.Path(L"counted.dat");
+  ASSERT_TRUE(SaveThroughThePlugin({Song(L"Old Song", L"Ann")}, counted));
+  struct Case {
+    const char* pszName;
+    bool bCountsBefore;  // the file holds counts when the import starts; else there is none
+    const wchar_t* pszDbOptions;  // tallix-db import-library with these; null: the window
+  } const cases[] = {
+      {"tallix-db import-library", false, L""},
+      {"tallix-db import-library --merge", true, L"--merge"},
+      {"the window", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ::DeleteFileW(m_database.c_str());
+    if (c.bCountsBefore) {
+      ASSERT_TRUE(::CopyFileW(counted.c_str(), m_database.c_str(), FALSE));
+    }
+    ASSERT_TRUE(SaveThroughThePlugin(SomePlays(), save));
+    const std::optional<std::string> saved = ReadBytes(save);
+    ASSERT_TRUE(saved);
+    const std::wstring plan = L"0|" + save + L"|" + m_database;
+    ::SetEnvironmentVariableW(kFakeSaveVariable, plan.c_str());
+    if (c.pszDbOptions) {
+      const ProcessResult result =
+          RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library " + std::wstring(c.pszDbOptions) + L" " +
+                                                   Quoted(m_database));
+      EXPECT_EQ(result.dwExitCode, 3u) << result.strErr;
+      EXPECT_NE(result.strErr.find("the counts file changed while the library was read: nothing written; run the "
+                                   "import again"),
+                std::string::npos)
+          << result.strErr;
+      EXPECT_EQ(result.strOut.find("Wrote "), std::string::npos) << result.strOut;
+    } else {
+      WindowUnderTest window(OptionsFor(m_database));
+      ASSERT_NE(window.Window(), nullptr);
+      HWND hBox = StartImport(window);
+      ASSERT_NE(hBox, nullptr);
+      Answer(hBox, IDYES);
+      hBox = window.WaitForDialog(L"Tallix");
+      ASSERT_NE(hBox, nullptr);
+      EXPECT_NE(MessageText(hBox).find(L"The counts file changed while the library was read: nothing written"),
+                std::wstring::npos)
+          << MessageText(hBox).size();
+      Answer(hBox, IDOK);
+      ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+      window.Sync();
+    }
+    ::SetEnvironmentVariableW(kFakeSaveVariable, nullptr);
+    EXPECT_EQ(ReadBytes(m_database), saved);
+  }
 }
 
 }  // namespace

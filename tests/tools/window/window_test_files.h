@@ -1,6 +1,5 @@
 // Database files for the tests of the window's model: a store written with
-// the plug-in's own writer, handed to the model as the window's reading
-// hands it a file.
+// the plug-in's own writer, handed to the model as ReadCountsFile hands it.
 #pragma once
 
 #include <string>
@@ -9,7 +8,7 @@
 
 #include "stats/database_codec.h"
 #include "stats/memory_stream.h"
-#include "tools/window/counts_model.h"
+#include "tools/counts_file/counts_file.h"
 
 namespace tallix::test {
 
@@ -19,29 +18,14 @@ inline std::string StoreBytes(const CPlayDatabase& db) {
   return std::string(sink.m_bytes.begin(), sink.m_bytes.end());
 }
 
-// A file of these bytes; `file` is valid while this lives.
-class BytesFile {
- public:
-  explicit BytesFile(std::string bytes) : m_bytes(std::move(bytes)), m_source(m_bytes.data(), m_bytes.size()) {
-    file.strPath = u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat";
-    file.bExists = true;
-    file.pSource = &m_source;
-    file.nSize = m_bytes.size();
-    file.lastWritten = ReportTime{2026, 12, 24, 9, 5};
-  }
-  BytesFile(const BytesFile&) = delete;
-  BytesFile& operator=(const BytesFile&) = delete;
-
-  operator const FileRead&() const { return file; }
-
-  FileRead file;
-
- private:
-  std::string m_bytes;
-  CMemorySource m_source;
-};
-
-inline BytesFile FileWith(std::string bytes) { return BytesFile(std::move(bytes)); }
-inline BytesFile FileOf(const CPlayDatabase& db) { return BytesFile(StoreBytes(db)); }
+// The file of these bytes, as ReadCountsFile gives it.
+inline CountsFile FileWith(std::string bytes) {
+  CountsFile file;
+  file.strPath = u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat";
+  file.lastWritten = ReportTime{2026, 12, 24, 9, 5};
+  ReadCountsBytes(file, std::move(bytes));
+  return file;
+}
+inline CountsFile FileOf(const CPlayDatabase& db) { return FileWith(StoreBytes(db)); }
 
 }  // namespace tallix::test

@@ -1,4 +1,4 @@
-#include "tools/db/whole_file.h"
+#include "tools/counts_file/whole_file.h"
 
 #include <windows.h>
 
@@ -30,15 +30,9 @@ std::optional<std::string> ReadWholeFile(const CSharedString& path) {
 }
 
 bool WriteWholeFile(const CSharedString& path, std::string_view bytes) {
-  DWORD dwError = ERROR_SUCCESS;
-  {
-    CAtomicFileWriter file;
-    if (file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
-    dwError = ::GetLastError();
-  }
-  // Removing the temporary file may have changed it; the caller reports it.
-  ::SetLastError(dwError);
-  return false;
+  // The writer's removal of its temporary file keeps the failing step's error.
+  CAtomicFileWriter file;
+  return file.Open(path) && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 std::optional<uint64_t> FileSize(const CSharedString& path) {

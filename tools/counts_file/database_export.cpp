@@ -1,4 +1,4 @@
-#include "tools/db/database_export.h"
+#include "tools/counts_file/database_export.h"
 
 #include "tools/formats/counts_csv.h"
 #include "tools/formats/counts_json.h"
@@ -9,14 +9,13 @@ namespace {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 }  // namespace
 
-ExportBytes ExportCounts(const CPlayDatabase& db, std::u16string_view fullPath, bool bComplete,
-                         const ExportRequest& request) {
+ExportBytes ExportCounts(const CountsFile& file, const ExportRequest& request) {
   ExportBytes result;
   if (request.bJson) {
-    result.strBytes = CountsToJson(db, fullPath, bComplete, request.category);
+    result.strBytes = CountsToJson(file.db, file.strPath, IsComplete(file.state), request.category);
     return result;
   }
-  CountsCsv csv = CountsToCsv(db, request.category);
+  CountsCsv csv = CountsToCsv(file.db, request.category);
   result.strBytes = request.bToFile ? kByteOrderMark + csv.strText : std::move(csv.strText);
   result.nReplacedValues = csv.nReplacedValues;
   return result;

@@ -15,7 +15,8 @@ namespace tallix {
 std::optional<std::string> ReadWholeFile(const CSharedString& path);
 
 // Writes `bytes` to a temporary file beside `path` and puts it in place of
-// `path` in one step; false leaves an existing file as it was.
+// `path` in one step; false (GetLastError tells why) leaves an existing file
+// as it was.
 bool WriteWholeFile(const CSharedString& path, std::string_view bytes);
 
 // The size of the file at `path`, or nothing when there is no such file.

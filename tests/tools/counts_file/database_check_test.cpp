@@ -1,8 +1,7 @@
-#include "tools/db/database_check.h"
+#include "tools/counts_file/database_check.h"
 
 #include <gtest/gtest.h>
 
-#include "stats/memory_stream.h"
 #include "tests/stats/database_bytes.h"
 
 namespace tallix {
@@ -13,7 +12,7 @@ using test::DatabaseBytes;
 struct CheckCase {
   const char* pszName;
   std::vector<uint8_t> bytes;
-  FileState state;
+  CountsFileState state;
   std::vector<std::u16string> lines;  // each must be in the text
 };
 
@@ -34,23 +33,23 @@ TEST(DatabaseCheck, TellsVersionContentsAndWhereDamageStarts) {
   std::vector<uint8_t> truncated = complete.Bytes();
   truncated.resize(48);  // inside the count map's second record, which starts at 42
   const CheckCase cases[] = {
-      {"complete", complete.Bytes(), FileState::kComplete,
+      {"complete", complete.Bytes(), CountsFileState::kComplete,
        {u"version: 1\n", u"\nTitle                1         2\n", u"\nGenre                0         1\n",
         u"\ncomplete\n"}},
-      {"truncated", truncated, FileState::kDamaged,
+      {"truncated", truncated, CountsFileState::kDamaged,
        {u"version: 1\n", u"\nTitle                1         1\n",
         u"\nthe file is damaged from byte 42 of 48 on: a load keeps the 1 value before it and drops the rest.\n"}},
-      {"another version", DatabaseBytes().Header(7, 2).Bytes(), FileState::kOtherVersion,
+      {"another version", DatabaseBytes().Header(7, 2).Bytes(), CountsFileState::kOtherVersion,
        {u"version: 2\n", u"of version 2, not 1: the plug-in loads nothing from it"}},
-      {"empty", {}, FileState::kDamaged, {u"version: none\n", u"the file is empty"}},
+      {"empty", {}, CountsFileState::kNothingCounted,
+       {u"version: none\n", u"\nTitle                0         0\n", u"\ncomplete: nothing counted yet"}},
   };
   for (const CheckCase& c : cases) {
-    CPlayDatabase db;
-    CMemorySource source(c.bytes);
-    DatabaseReadReport report;
-    ReadDatabase(source, db, &report);
-    EXPECT_EQ(StateOf(report, c.bytes.size()), c.state) << c.pszName;
-    const std::u16string text = CheckText(u"C:\\db.dat", c.bytes.size(), report, db);
+    CountsFile file;
+    file.strPath = u"C:\\db.dat";
+    ReadCountsBytes(file, std::string(c.bytes.begin(), c.bytes.end()));
+    EXPECT_EQ(file.state, c.state) << c.pszName;
+    const std::u16string text = CheckText(file);
     const std::string size = std::to_string(c.bytes.size());
     EXPECT_EQ(text.rfind(u"file:    C:\\db.dat\nsize:    " + std::u16string(size.begin(), size.end()) + u" bytes\n", 0), 0u)
         << c.pszName;
@@ -58,11 +57,6 @@ TEST(DatabaseCheck, TellsVersionContentsAndWhereDamageStarts) {
       EXPECT_NE(text.find(line), std::u16string::npos) << c.pszName << ": " << std::string(line.begin(), line.end());
     }
   }
-}
-
-TEST(DatabaseCheck, AFileWithBytesButNoneReadIsUnreadable) {
-  EXPECT_EQ(StateOf(DatabaseReadReport(), 10), FileState::kUnreadable);
-  EXPECT_EQ(StateOf(DatabaseReadReport(), 0), FileState::kDamaged);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // The bytes of an export of the counts, as `tallix-db export` writes them:
-// CSV or JSON of the loaded store, with a byte order mark before the CSV of
-// a file. The Tallix window's export writes the same bytes.
+// CSV or JSON of what a load of the file keeps, with a byte order mark
+// before the CSV of a file. The Tallix window's export writes the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "stats/play_database.h"
+#include "tools/counts_file/counts_file.h"
 
 namespace tallix {
 
@@ -23,8 +22,7 @@ struct ExportBytes {
   size_t nReplacedValues = 0;  // CSV: values whose lone surrogates became U+FFFD
 };
 
-// `fullPath` is the database file's full path, which the JSON names.
-ExportBytes ExportCounts(const CPlayDatabase& db, std::u16string_view fullPath, bool bComplete,
-                         const ExportRequest& request);
+// The JSON names the file's full path and whether it is complete (IsComplete).
+ExportBytes ExportCounts(const CountsFile& file, const ExportRequest& request);
 
 }  // namespace tallix
