@@ -26,6 +26,9 @@ XCOMPILE32 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DCMAKE_BU
 XCOMPILE64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 # Windows tests and benchmarks run under Wine, on a private X server for anything with a window.
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
+# The maker's web address, a cache variable of both shipping folders: given
+# here (make dist TALLIX_WEB_ADDRESS=https://...), it is set in both and stays.
+set_web_address = $(if $(TALLIX_WEB_ADDRESS),cmake -DTALLIX_WEB_ADDRESS='$(TALLIX_WEB_ADDRESS)' $(1) >/dev/null,:)
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
         fuzz bench demo installer dist clean stress
@@ -37,10 +40,12 @@ deps:
 
 win32: deps
 	@$(call configure,$(W32),$(XCOMPILE32) -DTALLIX_THREAD_MODEL=win32)
+	@$(call set_web_address,$(W32))
 	@cmake --build $(W32) -j$(JOBS)
 
 win64: deps
 	@$(call configure,$(W64),$(XCOMPILE64) -DTALLIX_THREAD_MODEL=win32)
+	@$(call set_web_address,$(W64))
 	@cmake --build $(W64) -j$(JOBS)
 
 # The installer tests build a setup program, which carries both DLLs.

@@ -8,11 +8,19 @@
 ; its registry view and tells a running player. A failed step undoes what the
 ; setup did before it; an earlier installation comes back as it was.
 ;
+; The setup and the uninstaller change nothing while a player has the plug-in
+; loaded or the Tallix window is open: they ask the window to close, as its
+; File > Exit does, or give up. The uninstaller leaves a file that is still in
+; use for the next restart and finishes, Add/Remove Programs entry and all.
+;
 ; Built by installer/build-installer, which passes:
 ;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
-;   README, LICENSE       the README and the licence as Windows text
+;   README, LICENSE       the README and the license as Windows text
 ;   ICON                  the product icon, for the setup, the uninstaller
 ;                         and the Start-menu entry's program
+;   WIZARD_IMAGE          the side picture of the welcome and finish pages
+;   HEADER_IMAGE          the header picture of the other pages
+;   WEB_ADDRESS           the maker's web address the programs were built with
 ;   OUTDIR                where tallix-setup-<version>.exe goes
 ;   VERSION (optional)    a.b.c.d instead of the version of module/version.h
 ;   SIGN_FILE (optional)  a command that signs the file named after it in place:
@@ -35,6 +43,8 @@ RequestExecutionLevel admin
 !include FileFunc.nsh
 !include Sections.nsh
 !include MUI2.nsh
+!include nsDialogs.nsh
+!include WinMessages.nsh
 
 ; The version of the DLL's own version block, unless the build gives another.
 !ifndef VERSION
@@ -44,7 +54,6 @@ RequestExecutionLevel admin
   !searchparse /file "${__FILEDIR__}/../module/version.h" "#define TALLIX_VERSION_BUILD " VERSION_BUILD
   !define VERSION "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.${VERSION_BUILD}"
 !endif
-!searchparse /file "${__FILEDIR__}/../ui/property_dialog_ids.h" '#define TALLIX_WEB_ADDRESS "' WEB_ADDRESS '"'
 
 !define PRODUCT "Tallix"
 !define PUBLISHER "Tallix"
@@ -53,12 +62,18 @@ RequestExecutionLevel admin
 !define WINDOW "Tallix.exe"
 ; In every user's Start menu: the plug-in is installed for every user.
 !define SHORTCUT "$SMPROGRAMS\Tallix.lnk"
+; The Tallix window: its main window's class, and the object it holds for its
+; whole life in its session. Asked to close, it gets this long to end.
+!define WINDOW_CLASS "TallixMainWindow"
+!define WINDOW_INSTANCE "Local\TallixWindowInstance"
+!define WINDOW_CLOSE_MS 5000
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
 !define EXIT_PLUGIN_LIVE 3
 !define EXIT_FILE 4
 !define EXIT_REGISTRATION 5
 !define EXIT_NOT_ADMIN 6
+!define EXIT_WINDOW_OPEN 7
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTDIR}/tallix-setup-${VERSION}.exe"
@@ -70,12 +85,26 @@ ShowUninstDetails show
 !define MUI_ABORTWARNING
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_IMAGE}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_IMAGE}"
+!define MUI_HEADERIMAGE_UNBITMAP "${HEADER_IMAGE}"
+
+Var Dir64          ; the 64-bit folder, on 64-bit Windows only
+Var Folders        ; the program folders, as the uninstaller names them
+Var FreedText      ; what the uninstaller frees, as a size
+Var WindowNote     ; the window page's line that says how closing went
+
 !define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
-!define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT licence:"
+!define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT License:"
 !define MUI_LICENSEPAGE_BUTTON "$(^InstallBtn)"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. $_CLICK"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. Click Install to start the installation."
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+Page custom WindowPageShow WindowPageLeave
+; The details stay on the screen until the user goes on.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_INSTFILES
 ; The setup runs elevated; the window opens as the user at the desktop, through
 ; the shell, or is not offered.
@@ -85,13 +114,20 @@ ShowUninstDetails show
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW OfferWindowWithShell
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_COMPONENTSPAGE_NODESC
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your play counts stay in your application-data folder unless you tick the box below."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(^NameDA) will be removed from your computer: the plug-in, the Tallix window and the tools. This frees $FreedText.$\r$\n$\r$\n$_CLICK"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Removing from:"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowBothFolders
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your play counts stay in your application-data folder unless you check the box below."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.NameUninstallButton
 !insertmacro MUI_UNPAGE_COMPONENTS
+UninstPage custom un.WindowPageShow un.WindowPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
+; Only the uninstaller's components page shows it: there it is what goes.
+LangString ^SpaceRequired ${LANG_ENGLISH} "Space freed: "
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -100,9 +136,8 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Tallix authors (MIT licence)"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Tallix authors (MIT License)"
 
-Var Dir64          ; the 64-bit folder, on 64-bit Windows only
 Var Registered32   ; 1 once this setup has registered the 32-bit DLL
 Var Registered64
 Var Earlier32      ; 1 when an earlier installation's 32-bit folder was kept aside
@@ -148,6 +183,151 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
     ${Loop}
   FunctionEnd
 
+  ; Pushes 1 while a Tallix window runs in this session: its main window is
+  ; there, or the object it holds from its start to its end. An object that
+  ; exists but may not be opened counts too.
+  Function ${UN}IsWindowOpen
+    Push $0
+    Push $1
+    FindWindow $0 "${WINDOW_CLASS}"
+    ${If} $0 = 0
+      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${WINDOW_INSTANCE}") p .r0 ?e'
+      Pop $1
+      ${If} $0 P<> 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+      ${ElseIf} $1 = 5
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
+    ${If} $0 P<> 0
+      StrCpy $0 1
+    ${EndIf}
+    Pop $1
+    Exch $0
+  FunctionEnd
+
+  ; Asks every Tallix window to close, as its File > Exit does (WM_CLOSE, which
+  ; it takes as Exit), and waits for its process to end: WINDOW_CLOSE_MS at
+  ; most for each, then a second for one that was still starting.
+  Function ${UN}CloseWindows
+    Push $0
+    Push $1
+    Push $2
+    StrCpy $2 0 ; process handles pushed
+    StrCpy $0 0
+    ${Do}
+      FindWindow $0 "${WINDOW_CLASS}" "" 0 $0
+      ${If} $0 = 0
+        ${ExitDo}
+      ${EndIf}
+      System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+      System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r1'
+      System::Call 'user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)'
+      ${If} $1 P<> 0
+        Push $1
+        IntOp $2 $2 + 1
+      ${EndIf}
+    ${Loop}
+    ${DoWhile} $2 > 0
+      Pop $1
+      System::Call 'kernel32::WaitForSingleObject(p r1, i ${WINDOW_CLOSE_MS})'
+      System::Call 'kernel32::CloseHandle(p r1)'
+      IntOp $2 $2 - 1
+    ${Loop}
+    ${Do}
+      Call ${UN}IsWindowOpen
+      Pop $0
+      ${If} $0 = 0
+      ${OrIf} $2 >= 10
+        ${ExitDo}
+      ${EndIf}
+      Sleep 100
+      IntOp $2 $2 + 1
+    ${Loop}
+    Pop $2
+    Pop $1
+    Pop $0
+  FunctionEnd
+
+  ; Before the first change: no Tallix window, whose program the setup
+  ; replaces or removes. A silent run asks it to close, and ends with
+  ; EXIT_WINDOW_OPEN, changing nothing, when it stays; with pages, the page
+  ; before has offered to close it, and here the user closes it or cancels.
+  Function ${UN}WaitForClosedWindow
+    ${Do}
+      Call ${UN}IsWindowOpen
+      Pop $0
+      ${If} $0 = 0
+        ${ExitDo}
+      ${EndIf}
+      ${If} ${Silent}
+        DetailPrint "Closing Tallix"
+        Call ${UN}CloseWindows
+        Call ${UN}IsWindowOpen
+        Pop $0
+        ${If} $0 = 0
+          ${ExitDo}
+        ${EndIf}
+        SetErrorLevel ${EXIT_WINDOW_OPEN}
+        Quit
+      ${EndIf}
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Tallix is open. Close it to continue.$\r$\n$\r$\nClose the Tallix window, then click Retry. Cancel ends $(^Name) without changing anything." /SD IDCANCEL IDRETRY`
+        SetErrorLevel ${EXIT_WINDOW_OPEN}
+        Quit
+      ${EndIf}
+    ${Loop}
+  FunctionEnd
+
+  ; The page that stands before the changes while Tallix is open, and only
+  ; then: "Close Tallix" asks it to close; Next, named Retry, goes on once it
+  ; is closed; Cancel ends without changing anything.
+  Function ${UN}WindowPageShow
+    Call ${UN}IsWindowOpen
+    Pop $0
+    ${If} $0 = 0
+      Abort
+    ${EndIf}
+    !insertmacro MUI_HEADER_TEXT "Close Tallix" "Nothing is changed while the Tallix window is open."
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 40u "Tallix is open. Close it to continue.$\r$\n$\r$\nClose Tallix closes the window as its File > Exit does. If you close it yourself, click Retry."
+    Pop $0
+    ${NSD_CreateButton} 0 48u 80u 15u "&Close Tallix"
+    Pop $0
+    ${NSD_OnClick} $0 ${UN}WindowPageClose
+    ${NSD_CreateLabel} 0 72u 100% 24u ""
+    Pop $WindowNote
+    GetDlgItem $0 $HWNDPARENT 1
+    SendMessage $0 ${WM_SETTEXT} 0 "STR:&Retry"
+    nsDialogs::Show
+  FunctionEnd
+
+  Function ${UN}WindowPageClose
+    Pop $0
+    EnableWindow $0 0
+    ${NSD_SetText} $WindowNote "Waiting for Tallix to close..."
+    Call ${UN}CloseWindows
+    EnableWindow $0 1
+    Call ${UN}IsWindowOpen
+    Pop $0
+    ${If} $0 = 0
+      ${NSD_SetText} $WindowNote "Tallix is closed."
+      ; On to the next page, as Retry would.
+      SendMessage $HWNDPARENT 0x408 1 0
+    ${Else}
+      ${NSD_SetText} $WindowNote "Tallix did not close. Close it yourself, then click Retry."
+    ${EndIf}
+  FunctionEnd
+
+  Function ${UN}WindowPageLeave
+    Call ${UN}IsWindowOpen
+    Pop $0
+    ${If} $0 <> 0
+      ${NSD_SetText} $WindowNote "Tallix is still open. Close it, then click Retry."
+      Abort
+    ${EndIf}
+  FunctionEnd
+
   Function ${UN}RequireAdministrator
     UserInfo::GetAccountType
     Pop $0
@@ -174,6 +354,10 @@ Function .onInit
   Call FindFolders
   StrCpy $INSTDIR "$PROGRAMFILES32\Tallix"
   Call WaitForClosedPlayer
+  ; With pages, the window page offers to close it.
+  ${If} ${Silent}
+    Call WaitForClosedWindow
+  ${EndIf}
 FunctionEnd
 
 ; ---- Installing -------------------------------------------------------------
@@ -272,8 +456,9 @@ FunctionEnd
 
 Section "Tallix" SecMain
   SectionIn RO
-  ; The player may have been started while the welcome page was shown.
+  ; The player or the window may have been started while the pages were shown.
   Call WaitForClosedPlayer
+  Call WaitForClosedWindow
   InitPluginsDir
   !insertmacro KeepEarlier "$INSTDIR" "$PLUGINSDIR\earlier32" $Earlier32
   ${If} $Dir64 != ""
@@ -361,7 +546,8 @@ FunctionEnd
 
 Var Unregistered32 ; 1 once this run has removed the 32-bit registration
 Var Unregistered64
-Var Remaining      ; the files that could not be deleted
+Var Remaining      ; the files that could be neither deleted nor scheduled
+Var Scheduled      ; the files that go when Windows restarts
 
 ; Registers again what this run unregistered, so that a failed removal leaves
 ; a working installation.
@@ -390,7 +576,91 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; Deletes a file; one that cannot be deleted is listed, never left for a reboot.
+; Removes a file. One that is in use is scheduled for removal when Windows
+; restarts, and listed in $Scheduled; one that can be neither removed nor
+; scheduled is listed in $Remaining.
+!macro RemoveFile FILE
+  ClearErrors
+  Delete "${FILE}"
+  ${If} ${Errors}
+    ; MOVEFILE_DELAY_UNTIL_REBOOT
+    System::Call 'kernel32::MoveFileExW(w "${FILE}", p 0, i 4) i .r0'
+    ${If} $0 <> 0
+      SetRebootFlag true
+      DetailPrint "Removed when Windows restarts: ${FILE}"
+      StrCpy $Scheduled "$Scheduled$\r$\n${FILE}"
+    ${Else}
+      StrCpy $Remaining "$Remaining$\r$\n${FILE}"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; A folder that is empty, or will be once Windows has restarted.
+!macro RemoveFolder FOLDER
+  ${If} $Scheduled == ""
+    RMDir "${FOLDER}"
+  ${Else}
+    RMDir /REBOOTOK "${FOLDER}"
+  ${EndIf}
+!macroend
+
+; Files that could be neither removed nor scheduled: the plug-in is
+; registered again and the uninstaller and its entry stay, to be run again.
+Function un.KeepWhatRemains
+  Call un.RegisterAgain
+  MessageBox MB_OK|MB_ICONSTOP "These files are in use and could not be removed, nor scheduled for removal when Windows restarts:$Remaining$\r$\n$\r$\nClose the programs that use them and run the uninstaller again." /SD IDOK
+  SetErrorLevel ${EXIT_FILE}
+  Abort
+FunctionEnd
+
+Section "un.Tallix (the plug-in and its tools)" SecUnMain
+  SectionIn RO
+  ; Every check before the first change; un.onInit made them too, but the
+  ; player or the window may have been started since.
+  Call un.WaitForClosedPlayer
+  Call un.WaitForClosedWindow
+  !insertmacro UnregisterInstalled 64 "$Dir64\TallixServer.dll" $Unregistered64
+  !insertmacro UnregisterInstalled 32 "$INSTDIR\TallixServer.dll" $Unregistered32
+
+  ; The programs first and the plug-in last, so that a program that stays
+  ; leaves the plug-in whole to be registered again.
+  StrCpy $Remaining ""
+  StrCpy $Scheduled ""
+  !insertmacro RemoveFile "$INSTDIR\${WINDOW}"
+  !insertmacro RemoveFile "$INSTDIR\tallix-top.exe"
+  !insertmacro RemoveFile "$INSTDIR\tallix-db.exe"
+  !insertmacro RemoveFile "$INSTDIR\README.txt"
+  !insertmacro RemoveFile "$INSTDIR\LICENSE.txt"
+  ${If} $Remaining != ""
+    Call un.KeepWhatRemains
+  ${EndIf}
+  ${If} $Dir64 != ""
+    !insertmacro RemoveFile "$Dir64\TallixServer.dll"
+  ${EndIf}
+  !insertmacro RemoveFile "$INSTDIR\TallixServer.dll"
+  ${If} $Remaining != ""
+    Call un.KeepWhatRemains
+  ${EndIf}
+
+  ; Nothing of the plug-in is left, or only what goes at the next restart: the
+  ; entry goes too. Run in place (_?=), the uninstaller cannot delete itself.
+  ${If} $EXEPATH != "$INSTDIR\${UNINSTALLER}"
+    !insertmacro RemoveFile "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  SetShellVarContext all
+  !insertmacro RemoveFile "${SHORTCUT}"
+  SetOutPath "$TEMP"
+  ${If} $Dir64 != ""
+    !insertmacro RemoveFolder "$Dir64"
+  ${EndIf}
+  !insertmacro RemoveFolder "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} $Scheduled != ""
+    MessageBox MB_OK|MB_ICONINFORMATION "These files are in use and will be removed when Windows restarts:$Scheduled" /SD IDOK
+  ${EndIf}
+SectionEnd
+
+; Deletes a file of the user's; one that cannot be deleted is listed.
 !macro DeleteChecked FILE
   ClearErrors
   Delete "${FILE}"
@@ -398,41 +668,6 @@ FunctionEnd
     StrCpy $Remaining "$Remaining$\r$\n${FILE}"
   ${EndIf}
 !macroend
-
-Section "un.Tallix (the plug-in and its tools)" SecUnMain
-  SectionIn RO
-  Call un.WaitForClosedPlayer
-  !insertmacro UnregisterInstalled 64 "$Dir64\TallixServer.dll" $Unregistered64
-  !insertmacro UnregisterInstalled 32 "$INSTDIR\TallixServer.dll" $Unregistered32
-
-  StrCpy $Remaining ""
-  ${If} $Dir64 != ""
-    !insertmacro DeleteChecked "$Dir64\TallixServer.dll"
-    RMDir "$Dir64"
-  ${EndIf}
-  !insertmacro DeleteChecked "$INSTDIR\TallixServer.dll"
-  !insertmacro DeleteChecked "$INSTDIR\${WINDOW}"
-  !insertmacro DeleteChecked "$INSTDIR\tallix-top.exe"
-  !insertmacro DeleteChecked "$INSTDIR\tallix-db.exe"
-  !insertmacro DeleteChecked "$INSTDIR\README.txt"
-  !insertmacro DeleteChecked "$INSTDIR\LICENSE.txt"
-  ${If} $Remaining != ""
-    ; The uninstaller and its entry stay, to be run again.
-    Call un.RegisterAgain
-    MessageBox MB_OK|MB_ICONSTOP "These files are in use and were not removed:$Remaining$\r$\n$\r$\nClose the programs that use them and run the uninstaller again." /SD IDOK
-    SetErrorLevel ${EXIT_FILE}
-    Abort
-  ${EndIf}
-  ; Run in place (_?=), the uninstaller cannot delete itself.
-  ${If} $EXEPATH != "$INSTDIR\${UNINSTALLER}"
-    Delete "$INSTDIR\${UNINSTALLER}"
-  ${EndIf}
-  SetShellVarContext all
-  Delete "${SHORTCUT}"
-  SetOutPath "$TEMP"
-  RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-SectionEnd
 
 ; The counts are the user's data: deleted only when asked for.
 Section /o "un.Delete my play counts (%APPDATA%\Tallix)" SecUnPurge
@@ -448,10 +683,64 @@ Section /o "un.Delete my play counts (%APPDATA%\Tallix)" SecUnPurge
   ${EndIf}
 SectionEnd
 
+; A size in KB as the components page shows it: "850 KB", "1.4 MB", rounded
+; to the nearest tenth.
+Function un.SizeText
+  Exch $0
+  Push $1
+  ${If} $0 < 1024
+    StrCpy $0 "$0 KB"
+  ${Else}
+    IntOp $0 $0 + 51
+    IntOp $1 $0 % 1024
+    IntOp $1 $1 * 10
+    IntOp $1 $1 / 1024
+    IntOp $0 $0 / 1024
+    StrCpy $0 "$0.$1 MB"
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; What the removal frees, for the confirm page and for each component.
+Function un.MeasureFreed
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  StrCpy $Folders "$INSTDIR"
+  ${If} $Dir64 != ""
+  ${AndIf} ${FileExists} "$Dir64\*.*"
+    ${GetSize} "$Dir64" "/S=0K" $3 $1 $2
+    IntOp $0 $0 + $3
+    StrCpy $Folders "$INSTDIR  and  $Dir64"
+  ${EndIf}
+  SectionSetSize ${SecUnMain} $0
+  Push $0
+  Call un.SizeText
+  Pop $FreedText
+  SetShellVarContext current
+  StrCpy $0 0
+  ${If} ${FileExists} "$APPDATA\Tallix\*.*"
+    ${GetSize} "$APPDATA\Tallix" "/S=0K" $0 $1 $2
+  ${EndIf}
+  SectionSetSize ${SecUnPurge} $0
+FunctionEnd
+
+; The confirm page names both program folders in its one folder line.
+Function un.ShowBothFolders
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1000
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$Folders"
+FunctionEnd
+
+; The page before the changes, whether or not the window page follows it.
+Function un.NameUninstallButton
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+FunctionEnd
+
 Function un.onInit
   Call un.RequireAdministrator
   Call un.FindFolders
-  ; /PURGE on the command line ticks the box, for silent removal.
+  ; /PURGE on the command line checks the box, for silent removal.
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/PURGE" $1
@@ -459,4 +748,9 @@ Function un.onInit
     !insertmacro SelectSection ${SecUnPurge}
   ${EndIf}
   Call un.WaitForClosedPlayer
+  ; With pages, the window page offers to close it.
+  ${If} ${Silent}
+    Call un.WaitForClosedWindow
+  ${EndIf}
+  Call un.MeasureFreed
 FunctionEnd

@@ -5,9 +5,10 @@
 #define IDD_PROPERTYDIALOG 104
 
 // The string that the module's string table must hold for the link: the
-// maker's web address, which the link's caption shows as well.
+// maker's web address, which the link's caption shows as well. The build
+// writes TALLIX_WEB_ADDRESS from its setting of the same name.
 #define IDS_WEBADDRESS 104
-#define TALLIX_WEB_ADDRESS "https://tallix.example.org/"
+#include "tallix_web_address.h"
 
 #define IDC_MARKBLANK 1001
 #define IDC_SONGSTARTS 1002

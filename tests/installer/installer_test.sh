@@ -4,12 +4,17 @@
 # the setup programs it needs from the shipping folders, then goes through an
 # installation's life: a failed registration, a first install, both players
 # counting with the installed plug-in, a setup and an uninstaller while the
-# plug-in lives, a setup while a DLL is in use, an uninstall, an upgrade over
-# an earlier build, and an uninstall with /PURGE.
+# plug-in lives, a setup while a DLL is in use, an upgrade and an uninstall
+# that close the open Tallix window, a hung window that stops both, an
+# uninstall that leaves a file in use for the restart, an upgrade over an
+# earlier build, and an uninstall with /PURGE. Then the pages of the setup and
+# of the uninstaller, with the window open and without, clicked through and
+# saved as screenshots in SCREENSHOT_DIR.
 # Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
-#        shortcut_target.exe
+#        shortcut_target.exe window_standin.exe wizard_driver.exe SCREENSHOT_DIR
 set -uo pipefail
-arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6 shortcut_tool=$7
+arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6 shortcut_tool=$7 standin=$8 driver=$9
+screenshots=${10}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
@@ -32,6 +37,7 @@ uninstall_key="$uninstall_root\\Tallix"
 exit_plugin_live=3
 exit_file=4
 exit_registration=5
+exit_window_open=7
 
 version=$(sed -n 's/^#define TALLIX_VERSION_\(MAJOR\|MINOR\|PATCH\|BUILD\) \([0-9]*\)$/\2/p' \
   "$source_dir/module/version.h" | paste -sd.)
@@ -75,9 +81,9 @@ stage_payload() {
     mkdir -p "$dir/$bits"
     cp "$from/TallixServer.dll" "$dir/$bits/"
     [ $bits = 64 ] && continue
-    cp "$from/Tallix.exe" "$from/tallix-top.exe" "$from/tallix-db.exe" "$dir/$bits/"
+    cp "$from/Tallix.exe" "$from/tallix-top.exe" "$from/tallix-db.exe" "$from/web-address.txt" "$dir/$bits/"
     mkdir -p "$dir/$bits/icon"
-    cp "$from/icon/tallix.ico" "$dir/$bits/icon/"
+    cp "$from/icon/tallix.ico" "$from/icon/wizard-side.bmp" "$from/icon/wizard-header.bmp" "$dir/$bits/icon/"
   done
 }
 
@@ -161,6 +167,7 @@ check_uninstall_entry() {
 DisplayName|Tallix
 DisplayVersion|$expected_version
 Publisher|Tallix
+URLInfoAbout|$(cat "$shipped32/web-address.txt")
 DisplayIcon|$win_dir32\\Tallix.exe,0
 InstallLocation|$win_dir32
 UninstallString|"$win_dir32\\uninstall.exe"
@@ -241,6 +248,75 @@ installed_state() {
   done
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, at most SECONDS.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# start_helper NAME WORD COMMAND...: a test helper that lasts until its
+# standard input ends (stop_helper), started and seen to print WORD, at most
+# 60 s; its output in $work/NAME-out.
+start_helper() {
+  local name=$1 word=$2
+  shift 2
+  rm -f "$work/$name-in" "$work/$name-out"
+  mkfifo "$work/$name-in"
+  timeout 300 "$@" <"$work/$name-in" >"$work/$name-out" &
+  helper_pid=$!
+  exec {helper_fd}>"$work/$name-in"
+  wait_until 60 grep -q "$word" "$work/$name-out"
+}
+
+stop_helper() {
+  exec {helper_fd}>&-
+  wait "$helper_pid"
+}
+
+# expect_unchanged WHAT STATE: the installation is still in STATE (installed_state).
+expect_unchanged() {
+  local after
+  after=$(installed_state)
+  [ "$2" = "$after" ] || fail "$1 changed the installation:"$'\n'"$(diff <(echo "$2") <(echo "$after"))"
+}
+
+window_is_open() { wine "$driver" has-window; }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# uninstall_in_place ARGS...: the uninstaller run where it is installed (_?=),
+# so that it gives the exit code itself, in $status. _?= must end the command
+# line unquoted, as only a batch file passes it.
+uninstall_in_place() {
+  printf '@"%s\\uninstall.exe" %s _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$win_dir32" "$*" "$win_dir32" \
+    >"$drive_c/uninstall-in-place.bat"
+  timeout 120 wine cmd /c 'C:\uninstall-in-place.bat'
+  status=$?
+}
+
+# The installed Tallix.exe, started as the Start-menu entry starts it; its
+# process in $window_pid.
+start_installed_window() {
+  timeout 300 wine "$dir32/Tallix.exe" >/dev/null 2>&1 &
+  window_pid=$!
+  wait_until 60 window_is_open || { fail "the installed Tallix window did not open"; return 1; }
+}
+
+# expect_window_closed WHAT: the window and its process are gone.
+expect_window_closed() {
+  if wait_until 30 process_ended "$window_pid"; then
+    wait "$window_pid" 2>/dev/null
+    ! window_is_open || fail "$1: a Tallix window is still open"
+  else
+    fail "$1: the Tallix window still runs"
+    kill "$window_pid" 2>/dev/null
+    wait "$window_pid" 2>/dev/null
+  fi
+}
+
 # ---- The installation's life ------------------------------------------------
 
 test_failed_registration_leaves_nothing() {
@@ -305,36 +381,108 @@ test_install_while_a_file_is_in_use() {
   # writes, so that the 32-bit folder has been written over by then.
   local held="$dir32/TallixServer.dll"
   [ -z "$dir64" ] || held="$dir64/TallixServer.dll"
-  local before after
+  local before
   before=$(installed_state)
-  rm -f "$work/hold-in" "$work/hold-out"
-  mkfifo "$work/hold-in"
-  timeout 120 wine "$holder" "$(winepath -w "$held")" <"$work/hold-in" >"$work/hold-out" &
-  local holder_pid=$! hold_fd i
-  exec {hold_fd}>"$work/hold-in"
-  for ((i = 0; i < 300; i++)); do
-    grep -q held "$work/hold-out" 2>/dev/null && break
-    sleep 0.1
-  done
-  if grep -q held "$work/hold-out"; then
+  if start_helper hold held wine "$holder" "$(winepath -w "$held")"; then
     run_setup "$earlier_setup" /S
     expect_eq "exit code of the setup while $held is in use" "$status" "$exit_file"
   else
     fail "the holder did not load $held"
   fi
-  exec {hold_fd}>&-
-  wait "$holder_pid"
-  after=$(installed_state)
-  [ "$before" = "$after" ] || fail $'the failed setup left the installation changed:\n'"$(diff <(echo "$before") <(echo "$after"))"
+  stop_helper
+  expect_unchanged "the failed setup" "$before"
 }
 
-test_uninstall_keeps_database() {
-  step "a silent uninstall keeps the database file"
-  local before
+test_upgrade_closes_the_window() {
+  step "a silent upgrade while the installed window is open: it closes the window and finishes"
+  start_installed_window || return
+  local started=$SECONDS
+  run_setup "$setup" /S
+  expect_eq "exit code of the upgrade with the window open" "$status" 0
+  [ $((SECONDS - started)) -lt 120 ] || fail "the upgrade with the window open took $((SECONDS - started)) s"
+  expect_window_closed "after the upgrade"
+  check_installed "$version"
+}
+
+# A window of Tallix's class that does not close: the setup and the
+# uninstaller each ask it, give up within two minutes with their code, and
+# change nothing.
+test_hung_window_stops_setup_and_uninstaller() {
+  step "a setup and an uninstaller while a window of Tallix's class ignores WM_CLOSE"
+  local before started
+  before=$(installed_state)
+  if start_helper standin open wine "$standin"; then
+    started=$SECONDS
+    run_setup "$earlier_setup" /S
+    expect_eq "exit code of the setup while the window stays open" "$status" "$exit_window_open"
+    echo "== the setup gave up on the window after $((SECONDS - started)) s"
+    [ $((SECONDS - started)) -lt 120 ] || fail "the setup gave up on the window after $((SECONDS - started)) s"
+    # Run in place (_?=), the uninstaller itself gives the exit code.
+    started=$SECONDS
+    uninstall_in_place /S
+    expect_eq "exit code of the uninstaller while the window stays open" "$status" "$exit_window_open"
+    echo "== the uninstaller gave up on the window after $((SECONDS - started)) s"
+    [ $((SECONDS - started)) -lt 120 ] || fail "the uninstaller gave up on the window after $((SECONDS - started)) s"
+    expect_eq "requests to close the window" "$(grep -c 'asked to close' "$work/standin-out")" 2
+  else
+    fail "the window of Tallix's class did not open"
+  fi
+  stop_helper
+  expect_unchanged "a setup or an uninstaller with the window staying open" "$before"
+}
+
+test_uninstall_closes_the_window_and_keeps_database() {
+  step "a silent uninstall while the installed window is open: it closes the window and keeps the database file"
+  local before started
   before=$(md5sum <"$database")
+  start_installed_window || return
+  started=$SECONDS
   run_uninstaller /S
+  [ $((SECONDS - started)) -lt 120 ] || fail "the uninstall with the window open took $((SECONDS - started)) s"
+  expect_window_closed "after the uninstall"
   check_nothing_installed "after the uninstall"
   expect_eq "database file after the uninstall" "$(md5sum <"$database" 2>&1)" "$before"
+}
+
+pending_renames() {
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
+    tr -d '\r'
+}
+
+# A file that a process holds: the uninstaller finishes, leaves it for the next
+# restart, and removes the Add/Remove entry with everything else.
+test_uninstall_leaves_a_file_in_use_for_the_restart() {
+  step "a silent uninstall while a process holds a DLL without a plug-in object"
+  local held="$dir32/TallixServer.dll" win_held="$win_dir32\TallixServer.dll"
+  [ -z "$dir64" ] || held="$dir64/TallixServer.dll" win_held="$win_dir64\TallixServer.dll"
+  if start_helper hold held wine "$holder" "$(winepath -w "$held")"; then
+    uninstall_in_place /S
+    expect_eq "exit code of the uninstall with a file in use" "$status" 0
+    # Run in place, it leaves itself to its caller, and so its folder, unless
+    # that goes at the restart.
+    rm -f "$dir32/uninstall.exe"
+    grep -qiF "$win_dir32" <<<"$(pending_renames)" || rmdir "$dir32"
+    local view
+    for view in "${views[@]}"; do
+      ! key_exists "$view" "$class_key" || fail "the uninstall with a file in use kept $class_key in view $view"
+      ! key_exists "$view" "$uninstall_key" || fail "the uninstall with a file in use kept the Add/Remove entry"
+    done
+    [ ! -e "$shortcut" ] || fail "the uninstall with a file in use kept the Start-menu entry"
+    [ ! -e "$dir32/Tallix.exe" ] || fail "the uninstall with a file in use kept Tallix.exe"
+    if [ -e "$held" ]; then
+      echo "== $held is in use: left for the restart"
+      grep -qiF "$win_held" <<<"$(pending_renames)" || fail "$held is kept, and not left for the restart: $(pending_renames)"
+    else
+      echo "== $held was removed at once: Wine let the holder's file go"
+    fi
+  else
+    fail "the holder did not load $held"
+  fi
+  stop_helper
+  # Wine's restart carries out what was left for it.
+  timeout 120 wineboot -r >/dev/null 2>&1
+  timeout 120 wineserver -w
+  check_nothing_installed "after the restart that followed the uninstall"
 }
 
 test_upgrade_over_earlier_build() {
@@ -358,6 +506,97 @@ test_uninstall_with_purge() {
   [ ! -e "$appdata/Tallix" ] || fail "$appdata/Tallix is left: $(ls -a "$appdata/Tallix")"
 }
 
+# ---- The pages --------------------------------------------------------------
+
+page_shows() { wine "$driver" texts | tr -d '\r' | grep -qF "$1"; }
+
+# on_page TEXT SCREENSHOT: waits for a page that shows TEXT, then saves the screen.
+on_page() {
+  if ! wait_until 60 page_shows "$1"; then
+    fail "no page showed '$1'; the windows showed: $(wine "$driver" texts | tr -d '\r' | paste -sd'|')"
+    return 1
+  fi
+  # The page's last paint.
+  sleep 1
+  import -window root "$screenshots/$2.png" || fail "no screenshot $2.png"
+}
+
+click() { wine "$driver" click "$1" || fail "no button '$1' to click"; }
+
+# run_pages PROGRAM: starts it with its pages; its process in $pages_pid.
+run_pages() {
+  timeout 300 wine "$@" >/dev/null 2>&1 &
+  pages_pid=$!
+}
+
+# A page that did not come: the program with pages is ended.
+abandon_pages() {
+  kill "$pages_pid" 2>/dev/null
+  wait "$pages_pid" 2>/dev/null
+  timeout 30 wine "$driver" click Cancel
+  timeout 60 wineserver -w || wineserver -k
+}
+
+# expect_pages_done WHAT: the program with pages has ended well.
+expect_pages_done() {
+  if wait_until 60 process_ended "$pages_pid"; then
+    wait "$pages_pid"
+    expect_eq "exit code of $1" "$?" 0
+  else
+    fail "$1 still runs"
+    kill "$pages_pid" 2>/dev/null
+  fi
+  timeout 120 wineserver -w
+}
+
+# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON" waits for a
+# page that shows TEXT, saves it as SCREENSHOT and clicks BUTTON; then WHAT
+# must end with 0.
+click_through() {
+  local what=$1 step text shot button
+  shift
+  for step in "$@"; do
+    IFS='|' read -r text shot button <<<"$step"
+    on_page "$text" "$shot" || { abandon_pages; return 1; }
+    click "$button"
+  done
+  expect_pages_done "$what"
+}
+
+setup_pages() {
+  local suffix="" close=()
+  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
+  run_pages "$setup"
+  click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >" \
+    "MIT License|setup-2-license$suffix|Install" "${close[@]}" "Completed|setup-4-installed$suffix|Next >" \
+    "Completing|setup-5-finish$suffix|Finish" && check_installed "$version"
+}
+
+uninstaller_pages() {
+  local suffix="" close=()
+  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|uninstall-3-close-tallix|Close Tallix")
+  # The uninstaller starts a copy of itself and ends.
+  run_pages "$dir32/uninstall.exe"
+  click_through "the uninstaller with pages" "Removing from:|uninstall-1-confirm$suffix|Next >" \
+    "Space freed:|uninstall-2-components$suffix|Uninstall" "${close[@]}" \
+    "Completed|uninstall-4-removed$suffix|Close" && check_nothing_installed "after the uninstall with pages"
+}
+
+# Every page of the setup and of the uninstaller, with the window open and
+# without, as a user clicks through them.
+test_pages() {
+  step "the setup's and the uninstaller's pages, saved in $screenshots"
+  mkdir -p "$screenshots"
+  rm -f "$screenshots"/setup-*.png "$screenshots"/uninstall-*.png
+  setup_pages closed
+  start_installed_window && setup_pages open
+  expect_window_closed "after the setup with pages"
+  start_installed_window && uninstaller_pages open
+  expect_window_closed "after the uninstaller with pages"
+  run_setup "$setup" /S
+  uninstaller_pages closed
+}
+
 main() {
   build_installers || { fail "the setup programs could not be built"; return; }
   make_prefix
@@ -366,9 +605,15 @@ main() {
   test_players_count_with_installed_plugin
   test_setup_and_uninstaller_while_plugin_lives
   test_install_while_a_file_is_in_use
-  test_uninstall_keeps_database
+  test_upgrade_closes_the_window
+  test_hung_window_stops_setup_and_uninstaller
+  test_uninstall_closes_the_window_and_keeps_database
   test_upgrade_over_earlier_build
+  test_uninstall_leaves_a_file_in_use_for_the_restart
+  run_setup "$setup" /S
+  expect_eq "exit code of the install before the uninstall with /PURGE" "$status" 0
   test_uninstall_with_purge
+  test_pages
 }
 
 main

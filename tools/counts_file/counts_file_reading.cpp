@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/wide_text.h"
+#include "stats/database_file.h"
 #include "tools/counts_file/whole_file.h"
 
 namespace tallix {
@@ -26,9 +26,9 @@ UniqueFileHandle OpenCountsFileForReading(const CSharedString& path) {
   // one, which needs every open handle to share deletion, so a program that
   // reads never makes a save fail (the saver would give up after a second,
   // and the player's counts would be lost). No write sharing: nothing writes
-  // the file in place, and a program never reads a file half written.
-  return UniqueFileHandle(::CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  // the file in place, and a program never reads a file half written. A save
+  // holds the file for a moment as it puts it in place: that is waited for.
+  return OpenDatabaseForReading(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
 }
 
 bool ReadOpenFile(HANDLE hFile, std::string& bytes, FileTicks& lastWrite) {

@@ -17,6 +17,7 @@
 #include "tests/tools/library_import/fake_library_registration.h"
 #include "tests/tools/library_import/library_fixture.h"
 #include "tests/tools/testing/child_process.h"
+#include "ui/property_dialog_ids.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
@@ -177,7 +178,7 @@ TEST_F(TallixWindowActions, ReportAndWebSiteOpenThroughTheShell) {
   EXPECT_NE(page.find("Say &quot;hello&quot; (Ben)"), std::string::npos);
 
   const std::wstring site = opened(IDM_WEB_SITE);
-  EXPECT_NE(site.find(L"https://tallix.example.org/"), std::wstring::npos) << std::string(site.begin(), site.end());
+  EXPECT_NE(site.find(L"" TALLIX_WEB_ADDRESS), std::wstring::npos) << std::string(site.begin(), site.end());
   ::SetEnvironmentVariableW(L"TALLIX_URL_RECORD", nullptr);
 }
 
