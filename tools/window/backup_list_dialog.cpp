@@ -20,7 +20,7 @@ struct BackupChoice {
   std::optional<size_t> chosen;
 };
 
-// The columns, in dialog units: the name and the contents take what is left.
+// The columns, their widths in dialog units, and a row for each backup.
 void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
   HWND hList = ::GetDlgItem(hDlg, IDC_BACKUP_LIST);
   ::SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
