@@ -28,8 +28,8 @@ void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
     const wchar_t* pszTitle;
     int nFormat;
     int cx;  // dialog units
-  } const columns[] = {{L"No.", LVCFMT_RIGHT, 20},  {L"Name", LVCFMT_LEFT, 100}, {L"Time", LVCFMT_LEFT, 76},
-                       {L"Size", LVCFMT_RIGHT, 44}, {L"Contents", LVCFMT_LEFT, 82}};
+  } const columns[] = {{L"No.", LVCFMT_RIGHT, 18},  {L"Name", LVCFMT_LEFT, 122}, {L"Time", LVCFMT_LEFT, 94},
+                       {L"Size", LVCFMT_RIGHT, 52}, {L"Contents", LVCFMT_LEFT, 94}};
   int index = 0;
   for (const Column& c : columns) {
     RECT width{0, 0, c.cx, 0};
