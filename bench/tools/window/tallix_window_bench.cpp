@@ -343,11 +343,10 @@ int wmain(int argc, wchar_t** argv) {
       ::SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
       return Now() - start;
     };
-    selectAll = BestSeconds([&] {
-      allRows(0, LVIS_SELECTED);
-      return allRows(LVIS_SELECTED, LVIS_SELECTED);
-    });
-    deselectAll = BestSeconds([&] { return allRows(0, LVIS_SELECTED | LVIS_FOCUSED); });
+    // Seconds each under Wine: measured once.
+    allRows(0, LVIS_SELECTED);
+    selectAll = allRows(LVIS_SELECTED, LVIS_SELECTED);
+    deselectAll = allRows(0, LVIS_SELECTED | LVIS_FOCUSED);
     rowsInView = static_cast<int>(::SendMessageW(hList, LVM_GETCOUNTPERPAGE, 0, 0));
     listPaint = BestSeconds([&] {
       const double start = Now();
