@@ -31,7 +31,7 @@ XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 set_web_address = $(if $(TALLIX_WEB_ADDRESS),cmake -DTALLIX_WEB_ADDRESS='$(TALLIX_WEB_ADDRESS)' $(1) >/dev/null,:)
 
 .PHONY: all deps win32 win64 win32-test win64-test native test test-native test-win32 test-win64 \
-        fuzz bench demo installer dist clean
+        fuzz bench demo installer dist clean stress
 
 all: win32 win64
 
@@ -80,6 +80,20 @@ test-win32: win32-test
 
 test-win64: win64-test
 	cd $(T64) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
+
+# make stress STAGE=win32 TESTS=stats N=50: one stage's tests (or those whose
+# names match TESTS, a ctest -R pattern) N times under load, one busy process
+# per core beside them; then each test's failures with their output
+# (scripts/stress, logs in the build folder's stress-logs/).
+STAGE ?= win32
+N     ?= 20
+TESTS ?=
+STRESS_BUILD_native := $(NATIVE)
+STRESS_BUILD_win32  := $(T32)
+STRESS_BUILD_win64  := $(T64)
+STRESS_BUILD = $(or $(STRESS_BUILD_$(STAGE)),$(error STAGE must be native, win32 or win64))
+stress: $(if $(filter native,$(STAGE)),native,$(STAGE)-test)
+	@$(if $(filter native,$(STAGE)),,$(XVFB)) scripts/stress $(STRESS_BUILD) $(N) '$(TESTS)' $(CTEST_J)
 
 fuzz: native
 	scripts/run-fuzzers $(NATIVE) long

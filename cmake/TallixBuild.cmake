@@ -47,20 +47,22 @@ function(tallix_add_program name source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
+# tallix_collect_below(DIR PROPERTY OUT): a directory property (its targets,
+# its tests) of DIR and of every folder below it, in one list.
+function(tallix_collect_below dir property out)
+  get_property(items DIRECTORY ${dir} PROPERTY ${property})
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tallix_collect_below(${subdir} ${property} sub_items)
+    list(APPEND items ${sub_items})
+  endforeach()
+  set(${out} ${items} PARENT_SCOPE)
+endfunction()
+
 # Fails the configuration when a target outside tests/, bench/ and fuzz/ (what
 # ships, and the libraries it is built from) links, directly or through
 # another library, a target defined under tests/, or a project library that
 # this build does not define (in a shipping build tests/ is not there).
-function(tallix_collect_targets dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    tallix_collect_targets(${subdir} sub_targets)
-    list(APPEND targets ${sub_targets})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(tallix_find_test_link target chain out)
   set(found "")
   get_target_property(type ${target} TYPE)
@@ -101,7 +103,7 @@ function(tallix_find_test_link target chain out)
 endfunction()
 
 function(tallix_check_no_test_links)
-  tallix_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  tallix_collect_below(${PROJECT_SOURCE_DIR} BUILDSYSTEM_TARGETS targets)
   foreach(target IN LISTS targets)
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})

@@ -175,7 +175,11 @@ CountedValue& CountMap::Add(const CSharedString& text, uint32_t hash, int32_t pl
   CountedValue& entry = m_entries[FindOrInsert(text, hash, bNew)];
   // A count loaded from a file may already be the greatest there is; wrapping
   // round would drop the most-played value to the bottom.
-  entry.nCount = entry.nCount < INT32_MAX - plays ? entry.nCount + plays : INT32_MAX;
+  if (plays >= 0) {
+    entry.nCount = entry.nCount < INT32_MAX - plays ? entry.nCount + plays : INT32_MAX;
+  } else {
+    entry.nCount = entry.nCount > INT32_MIN - plays ? entry.nCount + plays : INT32_MIN;
+  }
   return entry;
 }
 
@@ -191,6 +195,29 @@ const CountedValue* CountMap::Find(std::u16string_view text) const noexcept {
   size_t empty = 0;
   const size_t found = Probe(text, HashOf(text), empty);
   return found == kNoSlot ? nullptr : &m_entries[PositionIn(m_slots[found])];
+}
+
+// The positions after the removed entry change, so the index is built again;
+// a new one is built first, so running out of memory leaves the map whole.
+bool CountMap::Remove(std::u16string_view text) {
+  if (m_slots.empty()) return false;
+  size_t empty = 0;
+  const size_t found = Probe(text, HashOf(text), empty);
+  if (found == kNoSlot) return false;
+  const size_t position = PositionIn(m_slots[found]);
+  std::vector<CountedValue> entries;
+  entries.reserve(m_entries.size() - 1);
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (i != position) entries.push_back(m_entries[i]);
+  }
+  std::swap(entries, m_entries);
+  try {
+    Rehash(m_slots.size());
+  } catch (...) {
+    std::swap(entries, m_entries);
+    throw;
+  }
+  return true;
 }
 
 void CountMap::ReleaseTexts() noexcept {

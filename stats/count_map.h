@@ -39,12 +39,16 @@ class CountMap {
   // The same with the text's hash taken beforehand (HashOf).
   CountedValue& Increment(const CSharedString& text, uint32_t hash) { return Add(text, hash, 1); }
   // Counts `plays` plays (1 or more) at once, as many Increments would; a
-  // count stops at the greatest there is.
+  // count stops at the greatest there is. Adding counts of another file, a
+  // count may also be 0 or below, and then stops at the lowest.
   CountedValue& Add(const CSharedString& text, uint32_t hash, int32_t plays);
   // Loading only: the entry matching `text` gets this text and this count.
   void SetEntry(const CSharedString& text, int32_t count);
 
   const CountedValue* Find(std::u16string_view text) const noexcept;
+  // Removes the entry matching `text`, keeping the others in their order.
+  // False when there is none. Takes a walk of the whole map.
+  bool Remove(std::u16string_view text);
   int GetCount() const noexcept { return static_cast<int>(m_entries.size()); }
   const_iterator begin() const noexcept { return m_entries.begin(); }
   const_iterator end() const noexcept { return m_entries.end(); }

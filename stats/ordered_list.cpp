@@ -1,7 +1,10 @@
 #include "stats/ordered_list.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+
+#include "stats/key_folding.h"
 
 namespace tallix {
 
@@ -43,6 +46,14 @@ void COrderedList::Update(const CountedValue& value) {
       return;
     }
   }
+}
+
+bool COrderedList::Remove(std::u16string_view text) noexcept {
+  const auto matches = [text](const CountedValue& entry) { return KeysEqual(entry.strValue.View(), text); };
+  const auto removed = std::remove_if(m_entries.begin(), m_entries.end(), matches);
+  if (removed == m_entries.end()) return false;
+  m_entries.erase(removed, m_entries.end());
+  return true;
 }
 
 }  // namespace tallix

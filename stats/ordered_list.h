@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "stats/counted_value.h"
@@ -20,6 +21,10 @@ class COrderedList {
   // `index` must be below GetCount().
   const CountedValue& GetAt(int index) const noexcept { return m_entries[static_cast<size_t>(index)]; }
   void RemoveAll() noexcept { m_entries.clear(); }
+  // Removes every entry whose text is `text` under the count map's key rule
+  // (a list loaded from a file may hold one twice); the others keep their
+  // order. False when there was none.
+  bool Remove(std::u16string_view text) noexcept;
 
   std::vector<CountedValue> m_entries;
   int32_t m_nLimit;

@@ -57,6 +57,13 @@ struct FileHandleTraits {
   static void Close(Type h) noexcept { ::CloseHandle(h); }
 };
 
+// A directory search of FindFirstFileW, closed with FindClose.
+struct FindHandleTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::FindClose(h); }
+};
+
 struct MappedViewTraits {
   using Type = void*;
   static Type Invalid() noexcept { return nullptr; }
@@ -102,6 +109,7 @@ struct GlobalMemoryTraits {
 
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
+using UniqueFindHandle = UniqueAny<FindHandleTraits>;
 using UniqueMappedView = UniqueAny<MappedViewTraits>;
 using UniqueRegistryKey = UniqueAny<RegistryKeyTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;

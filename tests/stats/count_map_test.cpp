@@ -96,6 +96,12 @@ TEST(CountMap, AddingSeveralPlaysStopsAtTheTopCount) {
       {INT32_MAX - 7, 8, INT32_MAX},
       {INT32_MAX - 1, INT32_MAX, INT32_MAX},
       {INT32_MAX, 1, INT32_MAX},
+      // Counts of another file: none, or below 0.
+      {0, 0, 0},
+      {5, 0, 5},
+      {5, -7, -2},
+      {INT32_MIN + 3, -7, INT32_MIN},
+      {INT32_MAX, INT32_MIN, -1},
   };
   for (const Case& c : cases) {
     CountMap map;
@@ -192,6 +198,32 @@ TEST(CountMap, KeysInTheOrderOfAnotherMapOrHashSpreadOverTheSlots) {
   CountMap ownSeed;
   EXPECT_LT(LongestRunWhileFilling(ownSeed, bySeedHash), 2000u);
   EXPECT_EQ(ownSeed.GetCount(), static_cast<int>(keys.size()));
+}
+
+// The others keep their order and stay found; the removed text matches
+// folded and can be counted anew.
+TEST(CountMap, RemoveTakesOutOneEntryMatchedAsTheMapMatches) {
+  CountMap map;
+  const std::vector<std::u16string> keys = ManyKeys(300);
+  for (const std::u16string& key : keys) map.Increment(CSharedString(key));
+  map.Increment(Text(u"Abba"));
+  std::u16string upper = keys[10];
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  EXPECT_TRUE(map.Remove(upper));
+  EXPECT_TRUE(map.Remove(u"ABBA"));
+  EXPECT_FALSE(map.Remove(u"abba"));
+  EXPECT_FALSE(CountMap().Remove(u"x"));
+  EXPECT_EQ(map.GetCount(), 299);
+  EXPECT_EQ(map.Find(keys[10]), nullptr);
+  size_t position = 0;
+  for (const CountedValue& entry : map) {
+    if (position == 10) ++position;
+    ASSERT_EQ(entry.strValue.View(), keys[position]);
+    ASSERT_EQ(map.Find(keys[position]), &entry);
+    ++position;
+  }
+  EXPECT_EQ(map.Increment(Text(u"abba")).nCount, 1);
+  EXPECT_EQ(map.Find(u"ABBA")->strValue.View(), u"abba");
 }
 
 TEST(CountMap, RemoveAllEmptiesTheMap) {

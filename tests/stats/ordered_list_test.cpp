@@ -165,6 +165,18 @@ TEST(OrderedList, StoresCopiesThatShareTheText) {
   EXPECT_EQ(list.GetAt(0).nCount, 1);
 }
 
+TEST(OrderedList, RemoveTakesOutEveryEntryOfTheTextFoldedAndKeepsTheOrder) {
+  COrderedList list;
+  Put(list, u"a", 5);
+  Put(list, u"Abba", 4);
+  Put(list, u"b", 3);
+  Put(list, u"ABBA", 2);  // loaded from a file: the map would hold it once
+  EXPECT_TRUE(list.Remove(u"abba"));
+  EXPECT_EQ(EntriesOf(list), (Entries{{u"a", 5}, {u"b", 3}}));
+  EXPECT_FALSE(list.Remove(u"\u00C9"));
+  EXPECT_EQ(list.GetCount(), 2);
+}
+
 TEST(OrderedList, RemoveAllEmptiesButKeepsTheLimit) {
   COrderedList list = FullListOfOnes();
   list.RemoveAll();

@@ -2,6 +2,7 @@
 
 #include "stats/atomic_file_writer.h"
 #include "stats/database_file.h"
+#include "tools/backups/backup_folder.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
 
@@ -38,6 +39,9 @@ class CCheckedSaver final : public CAtomicFileWriter {
   explicit CCheckedSaver(const CountsFile& loaded) noexcept : m_loaded(loaded) {}
 
   CountsWriteOutcome Refusal() const noexcept { return m_refusal; }
+  // The backup made of the old file, or why none could be made.
+  const BackupMade& Backup() const noexcept { return m_backup; }
+  bool BackupFailed() const noexcept { return m_bBackupTried && !m_backup.bMade; }
 
  protected:
   bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
@@ -48,8 +52,17 @@ class CCheckedSaver final : public CAtomicFileWriter {
     const std::optional<bool> same = IsTheLoadedFile(pszTo, m_loaded);
     if (!same) return false;  // the file is held for a moment: the saver tries again
     if (!*same) return Refuse(CountsWriteOutcome::kFileChanged);
-    // A step that needs the file as it is now (such as a copy of its bytes)
-    // goes here, before the move.
+    // The file holds the bytes loaded, and nothing can change it now: they
+    // are the backup. Once, though the move may be tried again.
+    if (m_loaded.state != CountsFileState::kMissing && !m_bBackupTried) {
+      m_bBackupTried = true;
+      m_backup = MakeBackup(m_loaded.strPath, m_loaded.strBytes);
+    }
+    if (BackupFailed()) {
+      // Not a transient error either: the saver must not try the move again.
+      ::SetLastError(ERROR_CANCELLED);
+      return false;
+    }
     return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
   }
 
@@ -63,27 +76,54 @@ class CCheckedSaver final : public CAtomicFileWriter {
 
   const CountsFile& m_loaded;
   CountsWriteOutcome m_refusal = CountsWriteOutcome::kDone;
+  bool m_bBackupTried = false;
+  BackupMade m_backup;
 };
+
+// What the saver made of a replace that `bSaved` tells; the error is read first.
+CountsWriteResult ResultOf(const CCheckedSaver& saver, bool bSaved) {
+  CountsWriteResult result;
+  if (bSaved) {
+    result.outcome = CountsWriteOutcome::kDone;
+    result.strBackup = saver.Backup().strPath;
+    return result;
+  }
+  result.dwError = ::GetLastError();
+  if (saver.Refusal() != CountsWriteOutcome::kDone) {
+    result.outcome = saver.Refusal();
+    result.dwError = ERROR_SUCCESS;
+  } else if (saver.BackupFailed()) {
+    result.bBackupFailed = true;
+    result.dwError = saver.Backup().dwError;
+  }
+  return result;
+}
 
 }  // namespace
 
 CountsWriteResult ReplaceCountsFile(const CountsFile& loaded, CPlayDatabase& db) noexcept {
-  CountsWriteResult result;
   try {
     CCheckedSaver saver(loaded);
-    if (SaveDatabaseFile(db, CSharedString(loaded.strPath), saver)) {
-      result.outcome = CountsWriteOutcome::kDone;
-      return result;
-    }
-    result.dwError = ::GetLastError();
-    if (saver.Refusal() != CountsWriteOutcome::kDone) {
-      result.outcome = saver.Refusal();
-      result.dwError = ERROR_SUCCESS;
-    }
+    const bool bSaved = SaveDatabaseFile(db, CSharedString(loaded.strPath), saver);
+    return ResultOf(saver, bSaved);
   } catch (...) {
+    CountsWriteResult result;
     result.dwError = ERROR_NOT_ENOUGH_MEMORY;
+    return result;
   }
-  return result;
+}
+
+CountsWriteResult ReplaceCountsFileWithBytes(const CountsFile& loaded, std::string_view bytes) noexcept {
+  try {
+    CCheckedSaver saver(loaded);
+    const bool bSaved =
+        saver.Open(CSharedString(loaded.strPath)) && saver.Write(bytes.data(), bytes.size()) && saver.Commit();
+    return ResultOf(saver, bSaved);
+  } catch (...) {
+    CountsWriteResult result;
+    result.dwError = ERROR_NOT_ENOUGH_MEMORY;
+    return result;
+  }
 }
 
 }  // namespace tallix

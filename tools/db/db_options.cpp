@@ -17,6 +17,11 @@ const char16_t kProgramUsage[] =
     u"  import-library [--dry-run] [--merge] [DATABASE]\n"
     u"  check [DATABASE]\n"
     u"  report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"  merge [--dry-run] OTHER [DATABASE]\n"
+    u"  rename [--dry-run] --category NAME OLD NEW [DATABASE]\n"
+    u"  remove [--dry-run] --category NAME VALUE [DATABASE]\n"
+    u"  backups [DATABASE]\n"
+    u"  restore [--dry-run] BACKUP [DATABASE]\n"
     u"Run tallix-db COMMAND --help for what a command does.\n";
 
 const char16_t kExportUsage[] =
@@ -74,6 +79,56 @@ const char16_t kReportUsage[] =
     u"warning), 2 bad command line, no file, or the page could not be written or opened,\n"
     u"4 the file is of another version.\n";
 
+// What the commands that change the file have in common, after their own usage.
+const char16_t kChangeNotes[] =
+    u"Nothing is written while the plug-in runs. The file as it was is first copied into Backups\\\n"
+    u"beside it (tallix-db backups lists them; the 20 newest are kept).\n"
+    u"  --dry-run        write nothing: tell what would change\n"
+    u"Exit status: 0 done (also a dry run), 1 not written (the old file is kept), 2 bad command\n"
+    u"line, no such value, or a file that cannot be read or is damaged, 3 refused: the plug-in is\n"
+    u"running, or the file changed meanwhile, 4 a file of another version.\n";
+
+const char16_t kMergeUsage[] =
+    u"Usage: tallix-db merge [--dry-run] OTHER [DATABASE]\n"
+    u"Adds every count of OTHER, another Tallix database file (of another PC, or from before a\n"
+    u"reinstall), to DATABASE's, value by value; values that differ only in the case of A to Z are\n"
+    u"one value. A value of both gets the sum and keeps DATABASE's text; a value only in OTHER\n"
+    u"comes with OTHER's text. A missing DATABASE is made with OTHER's counts. Tells, for each\n"
+    u"category, the values added, the values raised and the plays added.\n";
+
+const char16_t kRenameUsage[] =
+    u"Usage: tallix-db rename [--dry-run] --category NAME OLD NEW [DATABASE]\n"
+    u"Moves the plays of the value OLD (A to Z in either case) to NEW, after the tags were\n"
+    u"corrected: OLD disappears. When NEW is a value already counted, it gets the plays and keeps\n"
+    u"its text; when it differs from OLD only in case, OLD's text becomes NEW.\n"
+    u"  --category NAME  Title, Album Title, Album Artist, Composer, Artist, Genre or Language\n"
+    u"Give -- before OLD when it starts with a dash.\n";
+
+const char16_t kRemoveUsage[] =
+    u"Usage: tallix-db remove [--dry-run] --category NAME VALUE [DATABASE]\n"
+    u"Removes the value VALUE (A to Z in either case) with its plays. Its place in the ranked list\n"
+    u"goes to the most-played value not listed.\n"
+    u"  --category NAME  Title, Album Title, Album Artist, Composer, Artist, Genre or Language\n"
+    u"Give -- before VALUE when it starts with a dash.\n";
+
+const char16_t kBackupsUsage[] =
+    u"Usage: tallix-db backups [DATABASE]\n"
+    u"Lists the backups in Backups\\ beside DATABASE, newest first, numbered from 1: the name, the\n"
+    u"time it was made (UTC), its size, and the values and plays it holds in all, or \"damaged\".\n"
+    u"Exit status: 0 listed (also none), 2 bad command line.\n";
+
+const char16_t kRestoreUsage[] =
+    u"Usage: tallix-db restore [--dry-run] BACKUP [DATABASE]\n"
+    u"Puts a backup in place of DATABASE, byte for byte. BACKUP is a number of the list that\n"
+    u"tallix-db backups shows, or the path of a database file.\n";
+
+// The usage of a command that changes the file, valid until the next call.
+const char16_t* WithChangeNotes(const char16_t* pszUsage) {
+  static std::u16string usage;
+  usage = std::u16string(pszUsage) + kChangeNotes;
+  return usage.c_str();
+}
+
 struct CommandName {
   const char16_t* pszName;
   DbCommand command;
@@ -85,7 +140,39 @@ constexpr CommandName kCommands[] = {
     {u"import-library", DbCommand::kImportLibrary},
     {u"check", DbCommand::kCheck},
     {u"report", DbCommand::kReport},
+    {u"merge", DbCommand::kMerge},
+    {u"rename", DbCommand::kRename},
+    {u"remove", DbCommand::kRemove},
+    {u"backups", DbCommand::kBackups},
+    {u"restore", DbCommand::kRestore},
 };
+
+bool TakesCategory(DbCommand command) {
+  return command == DbCommand::kExport || command == DbCommand::kRename || command == DbCommand::kRemove;
+}
+
+bool HasDryRun(DbCommand command) {
+  return command == DbCommand::kImportLibrary || command == DbCommand::kMerge || command == DbCommand::kRename ||
+         command == DbCommand::kRemove || command == DbCommand::kRestore;
+}
+
+// The files and values that come before DATABASE, and what each is called.
+struct Operands {
+  size_t nCount;
+  const char16_t* pszNeeded;  // the message when they are missing
+};
+
+Operands OperandsOf(DbCommand command) {
+  switch (command) {
+    case DbCommand::kImport: return {1, u"import needs the CSV file to read"};
+    case DbCommand::kMerge: return {1, u"merge needs the other database file"};
+    case DbCommand::kRename: return {2, u"rename needs the value and its new text"};
+    case DbCommand::kRemove: return {1, u"remove needs the value to remove"};
+    case DbCommand::kRestore: return {1, u"restore needs the backup's number or path"};
+    default: break;
+  }
+  return {0, u""};
+}
 
 bool IsHelp(std::u16string_view arg) { return arg == u"--help" || arg == u"-h" || arg == u"/?"; }
 
@@ -154,7 +241,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
       bCsv = true;
     } else if (bExport && arg == u"--json") {
       options.bJson = true;
-    } else if (bExport && arg == u"--category") {
+    } else if (TakesCategory(options.command) && arg == u"--category") {
       std::u16string name;
       if (!TakeValue(args, i, name, error)) return options;
       options.category = FindCategory(name);
@@ -173,7 +260,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
       options.bOpen = true;
     } else if (options.command == DbCommand::kImport && arg == u"--replace") {
       options.bReplace = true;
-    } else if (options.command == DbCommand::kImportLibrary && arg == u"--dry-run") {
+    } else if (HasDryRun(options.command) && arg == u"--dry-run") {
       options.bDryRun = true;
     } else if (options.command == DbCommand::kImportLibrary && arg == u"--merge") {
       options.bMerge = true;
@@ -183,11 +270,20 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   }
   if (options.bHelp) return options;
   if (bCsv && options.bJson) return Invalid(options, u"--csv and --json exclude each other");
-  if (options.command == DbCommand::kImport) {
-    if (files.empty()) return Invalid(options, u"import needs the CSV file to read");
-    options.strCsv = files.front();
-    files.erase(files.begin());
+  const Operands operands = OperandsOf(options.command);
+  if (files.size() < operands.nCount) return Invalid(options, operands.pszNeeded);
+  if ((options.command == DbCommand::kRename || options.command == DbCommand::kRemove) && !options.category) {
+    return Invalid(options, std::u16string(pCommand->pszName) + u" needs --category NAME");
   }
+  switch (options.command) {
+    case DbCommand::kImport: options.strCsv = files[0]; break;
+    case DbCommand::kMerge:
+    case DbCommand::kRestore: options.strOther = files[0]; break;
+    case DbCommand::kRename: options.strNewText = files[1]; [[fallthrough]];
+    case DbCommand::kRemove: options.strValue = files[0]; break;
+    default: break;
+  }
+  files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(operands.nCount));
   // What is left is the database file.
   if (files.size() > 1) return Invalid(options, u"too many files: " + files.back());
   if (!files.empty()) options.strDatabase = files.front();
@@ -201,6 +297,11 @@ const char16_t* DbUsage(DbCommand command) {
     case DbCommand::kImportLibrary: return kImportLibraryUsage;
     case DbCommand::kCheck: return kCheckUsage;
     case DbCommand::kReport: return kReportUsage;
+    case DbCommand::kMerge: return WithChangeNotes(kMergeUsage);
+    case DbCommand::kRename: return WithChangeNotes(kRenameUsage);
+    case DbCommand::kRemove: return WithChangeNotes(kRemoveUsage);
+    case DbCommand::kBackups: return kBackupsUsage;
+    case DbCommand::kRestore: return WithChangeNotes(kRestoreUsage);
     case DbCommand::kNone: break;
   }
   return kProgramUsage;

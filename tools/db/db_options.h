@@ -9,13 +9,25 @@
 
 namespace tallix {
 
-enum class DbCommand { kNone, kExport, kImport, kImportLibrary, kCheck, kReport };
+enum class DbCommand {
+  kNone,
+  kExport,
+  kImport,
+  kImportLibrary,
+  kCheck,
+  kReport,
+  kMerge,
+  kRename,
+  kRemove,
+  kBackups,
+  kRestore,
+};
 
 struct DbOptions {
   DbCommand command = DbCommand::kNone;
   bool bHelp = false;
   bool bVersion = false;  // `--version` alone, in place of a command
-  // export
+  // export; rename and remove
   bool bJson = false;
   std::optional<int> category;
   std::u16string strOutput;  // export: empty for standard output; report: the page
@@ -25,9 +37,14 @@ struct DbOptions {
   // import
   bool bReplace = false;
   std::u16string strCsv;
-  // import-library
+  // import-library; merge, rename, remove, restore
   bool bDryRun = false;
   bool bMerge = false;
+  // merge: the other file; restore: the backup's number or path
+  std::u16string strOther;
+  // rename: the value and its new text; remove: the value
+  std::u16string strValue;
+  std::u16string strNewText;
   // every command; empty: the plug-in's own file
   std::u16string strDatabase;
   // What was wrong with the command line; empty when nothing was. The

@@ -21,6 +21,8 @@
 #include "tools/counts_file/database_export.h"
 #include "tools/counts_file/report_source.h"
 #include "tools/counts_file/whole_file.h"
+#include "tools/db/curation_commands.h"
+#include "tools/db/db_exit_codes.h"
 #include "tools/db/db_options.h"
 #include "tools/db/library_import_text.h"
 #include "tools/formats/counts_csv.h"
@@ -30,14 +32,6 @@
 
 namespace tallix {
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitDamaged = 1;     // export, check: the file is damaged
-constexpr int kExitNotWritten = 1;  // import: the database file could not be written
-constexpr int kExitUsage = 2;       // and bad input, no file, a file that cannot be read or written
-constexpr int kExitRefused = 3;
-constexpr int kExitOtherVersion = 4;
-constexpr int kExitNoLibrary = 5;  // import-library: the player's library cannot be read
 
 // Progress lines on a console: no more than this many milliseconds apart.
 constexpr DWORD kProgressIntervalMs = 250;
@@ -54,6 +48,11 @@ class DbTool {
       case DbCommand::kImportLibrary: return ImportLibrary();
       case DbCommand::kCheck: return Check();
       case DbCommand::kReport: return Report();
+      case DbCommand::kMerge:
+      case DbCommand::kRename:
+      case DbCommand::kRemove:
+      case DbCommand::kBackups:
+      case DbCommand::kRestore: return RunCurationCommand(m_options, m_path, m_out, m_err);
       case DbCommand::kNone: break;
     }
     return kExitUsage;

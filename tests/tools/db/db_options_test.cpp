@@ -39,6 +39,20 @@ DbOptions ImportLibrary(bool bDryRun, bool bMerge, std::u16string database) {
   return options;
 }
 
+// merge, rename, remove, restore: the operands before DATABASE.
+DbOptions Change(DbCommand command, bool bDryRun, std::optional<int> category, std::u16string other,
+                 std::u16string value, std::u16string newText, std::u16string database) {
+  DbOptions options;
+  options.command = command;
+  options.bDryRun = bDryRun;
+  options.category = category;
+  options.strOther = std::move(other);
+  options.strValue = std::move(value);
+  options.strNewText = std::move(newText);
+  options.strDatabase = std::move(database);
+  return options;
+}
+
 DbOptions Command(DbCommand command, std::u16string error = {}, bool bHelp = false) {
   DbOptions options;
   options.command = command;
@@ -96,7 +110,34 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
       {"version and more", {u"--version", u"db.dat"}, Command(DbCommand::kNone, u"no arguments")},
       {"version as an export option", {u"export", u"--version"}, Command(DbCommand::kExport, u"unknown option")},
       {"nothing", {}, Command(DbCommand::kNone, u"no command")},
-      {"unknown command", {u"merge"}, Command(DbCommand::kNone, u"unknown command")},
+      {"unknown command", {u"combine"}, Command(DbCommand::kNone, u"unknown command")},
+      {"merge", {u"merge", u"other.dat"}, Change(DbCommand::kMerge, false, std::nullopt, u"other.dat", u"", u"", u"")},
+      {"merge dry run", {u"merge", u"--dry-run", u"other.dat", u"db.dat"},
+       Change(DbCommand::kMerge, true, std::nullopt, u"other.dat", u"", u"", u"db.dat")},
+      {"merge nothing", {u"merge", u"--dry-run"}, Command(DbCommand::kMerge, u"other database file")},
+      {"merge three files", {u"merge", u"a", u"b", u"c"}, Command(DbCommand::kMerge, u"too many")},
+      {"merge category", {u"merge", u"--category", u"genre", u"a"}, Command(DbCommand::kMerge, u"unknown option")},
+      {"rename", {u"rename", u"--category", u"Artist", u"Beatles", u"The Beatles"},
+       Change(DbCommand::kRename, false, 4, u"", u"Beatles", u"The Beatles", u"")},
+      {"rename all", {u"rename", u"--dry-run", u"--category", u"genre", u"--", u"-x", u"", u"db.dat"},
+       Change(DbCommand::kRename, true, 5, u"", u"-x", u"", u"db.dat")},
+      {"rename without category", {u"rename", u"a", u"b"}, Command(DbCommand::kRename, u"--category")},
+      {"rename unknown category", {u"rename", u"--category", u"Mood", u"a", u"b"}, Command(DbCommand::kRename, u"Title, Album")},
+      {"rename without new text", {u"rename", u"--category", u"Title", u"a"}, Command(DbCommand::kRename, u"new text")},
+      {"rename four", {u"rename", u"--category", u"Title", u"a", u"b", u"c", u"d"}, Command(DbCommand::kRename, u"too many")},
+      {"remove", {u"remove", u"--category", u"album artist", u" (The Glass Orchard)", u"db.dat"},
+       Change(DbCommand::kRemove, false, 2, u"", u" (The Glass Orchard)", u"", u"db.dat")},
+      {"remove dry run", {u"remove", u"--category", u"Title", u"--dry-run", u"x"},
+       Change(DbCommand::kRemove, true, 0, u"", u"x", u"", u"")},
+      {"remove nothing", {u"remove", u"--category", u"Title"}, Command(DbCommand::kRemove, u"value to remove")},
+      {"remove without category", {u"remove", u"x"}, Command(DbCommand::kRemove, u"--category")},
+      {"remove help", {u"remove", u"--help"}, Command(DbCommand::kRemove, u"", true)},
+      {"backups", {u"backups", u"db.dat"}, Change(DbCommand::kBackups, false, std::nullopt, u"", u"", u"", u"db.dat")},
+      {"backups dry run", {u"backups", u"--dry-run"}, Command(DbCommand::kBackups, u"unknown option")},
+      {"restore", {u"restore", u"3"}, Change(DbCommand::kRestore, false, std::nullopt, u"3", u"", u"", u"")},
+      {"restore dry run", {u"restore", u"--dry-run", u"old.dat", u"db.dat"},
+       Change(DbCommand::kRestore, true, std::nullopt, u"old.dat", u"", u"", u"db.dat")},
+      {"restore nothing", {u"restore"}, Command(DbCommand::kRestore, u"backup's number")},
   };
   for (const OptionsCase& c : cases) {
     const DbOptions options = ParseDbOptions(c.args);
@@ -118,6 +159,9 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     EXPECT_EQ(options.bOpen, c.expected.bOpen) << c.pszName;
     EXPECT_EQ(options.bDryRun, c.expected.bDryRun) << c.pszName;
     EXPECT_EQ(options.bMerge, c.expected.bMerge) << c.pszName;
+    EXPECT_EQ(options.strOther, c.expected.strOther) << c.pszName;
+    EXPECT_EQ(options.strValue, c.expected.strValue) << c.pszName;
+    EXPECT_EQ(options.strNewText, c.expected.strNewText) << c.pszName;
   }
 }
 

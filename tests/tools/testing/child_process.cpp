@@ -4,16 +4,29 @@ namespace tallix::test {
 
 namespace {
 
-// Reads the pipe to its end; then sets `*pbEnded`, when given.
-void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock, bool* pbEnded) {
+// Reads the pipe to its end, or until `*pbStop` is set and nothing waits in
+// it (a process that the child started may hold the pipe open long after the
+// child's end); then sets `*pbEnded`. Peeking first, a read never blocks.
+void ReadAll(HANDLE hPipe, std::string* pOut, std::mutex* pLock, bool* pbEnded, const std::atomic<bool>* pbStop) {
   char buffer[4096];
-  DWORD dwRead = 0;
-  while (::ReadFile(hPipe, buffer, sizeof buffer, &dwRead, nullptr) && dwRead) {
+  for (;;) {
+    DWORD dwAvailable = 0;
+    if (!::PeekNamedPipe(hPipe, nullptr, 0, nullptr, &dwAvailable, nullptr)) break;  // every writer has gone
+    if (dwAvailable == 0) {
+      if (pbStop->load()) break;
+      ::Sleep(5);
+      continue;
+    }
+    DWORD dwRead = 0;
+    if (!::ReadFile(hPipe, buffer, dwAvailable < sizeof buffer ? dwAvailable : sizeof buffer, &dwRead, nullptr) ||
+        !dwRead) {
+      break;
+    }
     std::lock_guard<std::mutex> lock(*pLock);
     pOut->append(buffer, dwRead);
   }
   std::lock_guard<std::mutex> lock(*pLock);
-  if (pbEnded) *pbEnded = true;
+  *pbEnded = true;
 }
 
 // What a child may still have in the pipe when it ends is read within this
@@ -74,12 +87,13 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
   m_process.reset(pi.hProcess);
   m_result = {};
   m_result.bStarted = true;
-  m_bOutputEnded = false;
+  m_bOutputEnded = m_bErrorEnded = false;
+  m_bStopReading = false;
   // The child holds the write ends now; the readers end when it does.
   outWrite.reset();
   errWrite.reset();
-  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock, &m_bOutputEnded);
-  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock, nullptr);
+  m_outReader = std::thread(ReadAll, m_outRead.get(), &m_result.strOut, &m_outputLock, &m_bOutputEnded, &m_bStopReading);
+  m_errReader = std::thread(ReadAll, m_errRead.get(), &m_result.strErr, &m_outputLock, &m_bErrorEnded, &m_bStopReading);
   return true;
 }
 
@@ -108,6 +122,16 @@ ProcessResult ChildProcess::Wait(DWORD dwTimeoutMs) {
     ::WaitForSingleObject(m_process.get(), INFINITE);
   }
   ::GetExitCodeProcess(m_process.get(), &m_result.dwExitCode);
+  // Its last words are read; a pipe that another process still holds ends
+  // the reading after the same time as in WaitForOutput.
+  const ULONGLONG endedAt = ::GetTickCount64();
+  auto drained = [&] {
+    std::lock_guard<std::mutex> lock(m_outputLock);
+    return m_bOutputEnded && m_bErrorEnded;
+  };
+  while (!drained() && ::GetTickCount64() - endedAt <= kDrainAfterEndMs) ::Sleep(10);
+  m_result.bOutputHeldOpen = !drained();
+  m_bStopReading = true;
   m_outReader.join();
   m_errReader.join();
   m_process.reset();

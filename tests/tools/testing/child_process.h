@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -23,6 +24,9 @@ struct ProcessResult {
   DWORD dwExitCode = 0;
   std::string strOut;  // bytes as written
   std::string strErr;
+  // The child had ended, but a process it started still held its output
+  // open: what it wrote in the meantime is read, what comes later is not.
+  bool bOutputHeldOpen = false;
 };
 
 // How a wait for a child's output ended. A child that has ended writes no
@@ -42,6 +46,7 @@ class ChildProcess {
   // has ended without writing it, or for at most the timeout.
   OutputWait WaitForOutput(std::string_view text, DWORD dwTimeoutMs = 30000);
   // Waits for the end; a child still running after the timeout is ended.
+  // Never waits for longer than that and a second for the child's output.
   ProcessResult Wait(DWORD dwTimeoutMs = 30000);
 
  private:
@@ -52,7 +57,9 @@ class ChildProcess {
   std::thread m_errReader;
   std::mutex m_outputLock;  // the readers append while the test looks
   ProcessResult m_result;
-  bool m_bOutputEnded = false;  // the child's standard output is closed
+  bool m_bOutputEnded = false;  // the reading of the child's standard output has ended
+  bool m_bErrorEnded = false;   // the same for its standard error
+  std::atomic<bool> m_bStopReading{false};
 };
 
 ProcessResult RunProcess(const std::wstring& exe, const std::wstring& args, DWORD dwTimeoutMs = 30000);

@@ -35,5 +35,20 @@ TEST(ChildProcess, AWaitForOutputEndsWithTheChild) {
   }
 }
 
+// A process that the child started may hold the child's output open long
+// after the child's end: the wait ends soon after the child all the same,
+// with what the child wrote.
+TEST(ChildProcess, AWaitEndsSoonAfterTheChildWhoeverHoldsItsOutput) {
+  ChildProcess child;
+  // ping inherits the output and lives some seven seconds.
+  ASSERT_TRUE(child.Start(CommandInterpreter(), L"/c start /b ping -n 8 127.0.0.1 & echo done"));
+  const ULONGLONG start = ::GetTickCount64();
+  const ProcessResult result = child.Wait(10000);
+  EXPECT_LT(::GetTickCount64() - start, 5000u);
+  EXPECT_FALSE(result.bTimedOut);
+  EXPECT_TRUE(result.bOutputHeldOpen);
+  EXPECT_NE(result.strOut.find("done"), std::string::npos) << result.strOut;
+}
+
 }  // namespace
 }  // namespace tallix::test

@@ -2,6 +2,11 @@
 
 #include <commctrl.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include "tools/window/window_ids.h"
 
 namespace tallix::test {
@@ -41,19 +46,77 @@ BOOL CALLBACK CollectTallixWindow(HWND hWnd, LPARAM lParam) {
   return TRUE;
 }
 
+// The windows of the tests run here, one after another, until the test
+// program ends. Under Wine every thread that makes windows has an X
+// connection of its own, closed when the thread ends; the X server then hands
+// that connection's window ids to the next client that connects, while Wine
+// still draws through an id of the windows it had. Once that id names another
+// client's input-only window (every Wine desktop on the X server has one),
+// CreateGC fails with BadMatch, which ends the test program: seen with a
+// thread for each window while other clients came and went, never with this
+// one thread, which keeps its connection and so its ids.
+class CWindowThread {
+ public:
+  static CWindowThread& Get() {
+    static CWindowThread* const pThread = new CWindowThread;  // lives as long as the process
+    return *pThread;
+  }
+  DWORD Id() const { return m_dwId; }
+  void Start(std::function<void()> job) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_job = std::move(job);
+    m_changed.notify_all();
+  }
+
+ private:
+  CWindowThread() {
+    std::thread thread([this] { Serve(); });
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [this] { return m_dwId != 0; });
+    thread.detach();
+  }
+  [[noreturn]] void Serve() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_dwId = ::GetCurrentThreadId();
+    m_changed.notify_all();
+    for (;;) {
+      m_changed.wait(lock, [this] { return static_cast<bool>(m_job); });
+      std::function<void()> job = std::move(m_job);
+      m_job = nullptr;
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::function<void()> m_job;
+  DWORD m_dwId = 0;
+};
+
 }  // namespace
 
-WindowUnderTest::WindowUnderTest(WindowOptions options) {
+// What the window thread and the test share of one window's run.
+struct WindowUnderTest::Run {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool bEnded = false;
+};
+
+WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared<Run>()) {
   if (options.strViewKey == kWindowViewKey) {
     options.strViewKey = kTestViewKey;
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestViewKey);
   }
-  m_thread = std::thread([this, options = std::move(options)]() mutable {
-    m_threadIdReady = ::GetCurrentThreadId();
+  CWindowThread& thread = CWindowThread::Get();
+  m_dwThreadId = thread.Id();
+  thread.Start([run = m_run, options = std::move(options)]() mutable {
     RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
+    std::lock_guard<std::mutex> lock(run->lock);
+    run->bEnded = true;
+    run->ended.notify_all();
   });
-  WaitFor([&] { return m_threadIdReady.load() != 0; });
-  m_dwThreadId = m_threadIdReady.load();
   WaitFor([&] {
     ThreadWindowSearch search{kMainWindowClass, nullptr, nullptr};
     ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
@@ -64,8 +127,12 @@ WindowUnderTest::WindowUnderTest(WindowOptions options) {
 }
 
 WindowUnderTest::~WindowUnderTest() {
-  // Closes whatever the thread shows, then the window; the thread ends with it.
-  for (int attempt = 0; attempt < 50 && m_thread.joinable(); ++attempt) {
+  // Closes whatever the thread shows, then the window; its code returns then.
+  auto ended = [&] {
+    std::lock_guard<std::mutex> lock(m_run->lock);
+    return m_run->bEnded;
+  };
+  for (int attempt = 0; attempt < 50 && !ended(); ++attempt) {
     ThreadWindowSearch search{L"#32770", nullptr, nullptr};
     ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
     if (search.hFound) {
@@ -76,7 +143,8 @@ WindowUnderTest::~WindowUnderTest() {
     if (m_hWnd && ::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     break;
   }
-  if (m_thread.joinable()) m_thread.join();
+  std::unique_lock<std::mutex> lock(m_run->lock);
+  m_run->ended.wait(lock, [&] { return m_run->bEnded; });
 }
 
 bool WindowUnderTest::Sync() const { return Send(m_hWnd, WM_NULL, 0, 0) != -1; }

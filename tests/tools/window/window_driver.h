@@ -1,16 +1,16 @@
-// The Tallix window run in the test's own process, on a thread of its own,
-// and driven as a user would: its controls are found by id, read with their
-// own messages (sent with a timeout, so that a hung window fails the test)
-// and given input by posted messages.
+// The Tallix window run in the test's own process, on its window thread (one
+// for the whole test program, see window_driver.cpp), and driven as a user
+// would: its controls are found by id, read with their own messages (sent
+// with a timeout, so that a hung window fails the test) and given input by
+// posted messages.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/window/main_window.h"
@@ -32,7 +32,7 @@ struct ShownRow {
 class WindowUnderTest {
  public:
   explicit WindowUnderTest(WindowOptions options = {});
-  ~WindowUnderTest();  // closes the window and waits for its thread
+  ~WindowUnderTest();  // closes the window and waits until its code has returned
   WindowUnderTest(const WindowUnderTest&) = delete;
   WindowUnderTest& operator=(const WindowUnderTest&) = delete;
 
@@ -84,8 +84,8 @@ class WindowUnderTest {
   HWND WaitForDialog(const std::wstring& caption) const;
 
  private:
-  std::thread m_thread;
-  std::atomic<DWORD> m_threadIdReady{0};
+  struct Run;
+  std::shared_ptr<Run> m_run;  // shared with the window thread
   DWORD m_dwThreadId = 0;
   HWND m_hWnd = nullptr;
 };
