@@ -13,19 +13,22 @@ void CPlayerWatch::OpenEvents() {
 
 PlayerLook CPlayerWatch::Look(DWORD dwWaitMs) {
   OpenEvents();
+  PlayerLook look;
   bool bShutdownSignalled = false;
   HANDLE handles[2];
   DWORD nHandles = 0;
+  const DWORD nShutdown = m_shutdown ? nHandles : MAXDWORD;
   if (m_shutdown) handles[nHandles++] = m_shutdown.get();
+  const DWORD nRefresh = m_refresh ? nHandles : MAXDWORD;
   if (m_refresh) handles[nHandles++] = m_refresh.get();
   if (nHandles) {
     const DWORD dwWait = ::WaitForMultipleObjects(nHandles, handles, FALSE, dwWaitMs);
-    bShutdownSignalled = m_shutdown && dwWait == WAIT_OBJECT_0;
+    bShutdownSignalled = dwWait == WAIT_OBJECT_0 + nShutdown;
+    look.bRefreshed = dwWait == WAIT_OBJECT_0 + nRefresh;
   } else if (dwWaitMs) {
     ::Sleep(dwWaitMs);
   }
 
-  PlayerLook look;
   if (!m_block.IsOpen()) m_block.Open();
   if (m_block.IsOpen()) look.snapshot = m_block.StableSnapshot();
   look.bLives = PluginObjectLives();

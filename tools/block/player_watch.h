@@ -19,6 +19,8 @@ struct PlayerLook {
   // A plug-in object saved its counts since the last look: the database file
   // holds them now.
   bool bSaved = false;
+  // The plug-in signalled a new publication during the look's wait.
+  bool bRefreshed = false;
   // The block as it was at this look, when it is mapped and could be copied
   // whole; it is taken before the plug-in's presence, so that the look that
   // finds it gone still has its last lists.

@@ -75,12 +75,14 @@ class Top {
     return snapshot.bHeaderExpected ? kExitShown : kExitUnexpectedHeader;
   }
 
-  // Shows the block whenever it changes, until the plug-in saves on its way out.
+  // Shows the block whenever the plug-in signals or the block changed, until
+  // the plug-in saves on its way out.
   int Watch() {
     std::optional<SharedListSnapshot> last;
     for (DWORD dwWaitMs = 0;; dwWaitMs = m_options.nIntervalSeconds * 1000) {
       const PlayerLook look = m_watch.Look(dwWaitMs);
-      const bool bChanged = look.snapshot && (!last || std::memcmp(&*look.snapshot, &*last, sizeof *last) != 0);
+      const bool bChanged =
+          look.snapshot && (look.bRefreshed || !last || std::memcmp(&*look.snapshot, &*last, sizeof *last) != 0);
       if (look.bSaved) {
         // The block keeps the plug-in's last snapshot: show it, then stop.
         if (look.snapshot || last) Show(look.snapshot ? *look.snapshot : *last);

@@ -65,7 +65,7 @@ void AddColumn(HWND hList, int index, const wchar_t* pszTitle, int format) {
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM | LVCF_WIDTH;
   column.fmt = format;
-  column.cx = 50;
+  column.cx = 0;  // ApplyColumnWidths sets them
   column.pszText = const_cast<wchar_t*>(pszTitle);
   column.iSubItem = index;
   ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
@@ -735,7 +735,7 @@ void CMainWindow::ApplyFonts() {
   }
   m_metrics.nDpi = static_cast<int>(m_nDpi);
   m_metrics.nLineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-  m_metrics.nLabelWidth = label.cx + ScaleForDpi(2, m_metrics.nDpi);
+  m_metrics.nLabelWidth = LabelWidth(label.cx, m_metrics.nDpi);
   for (int nId : {IDC_TABS, IDC_FILTER_LABEL, IDC_FILTER, IDC_MATCHES, IDC_VALUES, IDC_LIVE_HEADING, IDC_LIVE,
                   IDC_STATUS}) {
     ::SendMessageW(Child(nId), WM_SETFONT, reinterpret_cast<WPARAM>(normal.get()), FALSE);

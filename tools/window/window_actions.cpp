@@ -43,17 +43,23 @@ bool OpenInShell(HWND hWnd, const std::wstring& target) {
   return result > 32;
 }
 
+// The export and the report need counts, or a file that says there are
+// none; otherwise they say what the file is. True when refused.
+bool RefusedWithoutCounts(const ActionContext& context, const wchar_t* pszAction) {
+  if (context.offered.bExport) return false;
+  Say(context,
+      std::wstring(L"There are no counts to ") + pszAction + L": " + Wide(StateWords(context.counts.Kind())) + L".",
+      MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
 }  // namespace
 
 std::wstring AboutTitle() { return L"Tallix " TEXT(TALLIX_VERSION_DOTTED); }
 
 AfterAction ExportCountsToFile(const ActionContext& context) {
   const CCountsModel& counts = context.counts;
-  if (!context.offered.bExport) {
-    Say(context, L"There are no counts to export: " + Wide(StateWords(counts.Kind())) + L".",
-        MB_OK | MB_ICONINFORMATION);
-    return AfterAction::kNothing;
-  }
+  if (RefusedWithoutCounts(context, L"export")) return AfterAction::kNothing;
   std::wstring file(32768, L'\0');
   const wchar_t kDefault[] = L"tallix-counts.csv";
   std::copy(std::begin(kDefault), std::end(kDefault), file.begin());
@@ -92,11 +98,7 @@ AfterAction ExportCountsToFile(const ActionContext& context) {
 
 AfterAction OpenListeningReport(const ActionContext& context) {
   const CCountsModel& counts = context.counts;
-  if (!context.offered.bExport) {
-    Say(context, L"There are no counts to report: " + Wide(StateWords(counts.Kind())) + L".",
-        MB_OK | MB_ICONINFORMATION);
-    return AfterAction::kNothing;
-  }
+  if (RefusedWithoutCounts(context, L"report")) return AfterAction::kNothing;
   wchar_t szTemp[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, szTemp);
   if (length == 0 || length > MAX_PATH) {

@@ -88,6 +88,8 @@ ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dp
   return widths;
 }
 
+int LabelWidth(int textWidth, int dpi) noexcept { return textWidth + ScaleForDpi(2, dpi); }
+
 int BarInset(int dpi) noexcept { return ScaleForDpi(3, dpi); }
 
 int IconSize(int dpi, bool bBig) noexcept { return ScaleForDpi(bBig ? 32 : 16, dpi); }

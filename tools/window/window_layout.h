@@ -55,6 +55,8 @@ struct ColumnWidths {
   int nRank = 0, nValue = 0, nPlays = 0, nBar = 0;
 };
 ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept;
+// The filter label's width for its text's: a little room after it.
+int LabelWidth(int textWidth, int dpi) noexcept;
 // The room between a row's bar and its cell's edges.
 int BarInset(int dpi) noexcept;
 // The window's icons: the big one and the small one.

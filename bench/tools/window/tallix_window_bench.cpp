@@ -20,8 +20,7 @@
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/published_block.h"
-#include "tools/block/stable_copy.h"
+#include "tools/block/player_watch.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/library_import/library_import.h"
 #include "tools/window/locale_collator.h"
@@ -386,15 +385,14 @@ int wmain(int argc, wchar_t** argv) {
     UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME));
     UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                               TALLIX_SHARED_LIST_SIZE, TALLIX_SHARED_LIST_NAME));
-    PublishedBlock block;
-    block.Open();
+    CPlayerWatch watch;
     constexpr int kLooks = 10000;
     look = BestSeconds([&] {
       const double start = Now();
       for (int i = 0; i < kLooks; ++i) {
-        if (!PluginObjectLives()) return 1e9;
-        const auto copy = StableCopy([&] { return block.Copy(); });
-        if (copy) ReadBlock(*copy);
+        const PlayerLook seen = watch.Look();
+        if (!seen.bLives) return 1e9;
+        if (seen.snapshot) ReadBlock(*seen.snapshot);
       }
       return (Now() - start) / kLooks;
     });

@@ -1,7 +1,7 @@
 // The Tallix window's paint: what is on the screen after a change of the
 // layout is what the window paints afresh. The player's start puts a notice
 // above the filter and pushes everything below it down; its end takes the
-// notice away again.
+// notice away again; a new size moves every control.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/db/db_tool_fixture.h"
@@ -92,17 +93,31 @@ RECT Differences(const Capture& a, const Capture& b, int& nPixels) {
   return nPixels ? box : RECT{};
 }
 
+// The window once nothing waits to be painted and two captures in a row
+// agree: the capture runs on the test's thread, and the window's thread may
+// be painting meanwhile (its timer looks at the player, and reads the file
+// again once the player has gone). Stale pixels stay, so they are caught.
+Capture SettledCapture(const WindowUnderTest& window) {
+  Capture last;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!WindowUnderTest::WaitFor([&] { return Painted(window); })) break;
+    Capture now = CaptureFromScreen(window.Window());
+    if (!now.pixels.empty() && now.pixels == last.pixels) return now;
+    last = std::move(now);
+    ::Sleep(30);
+  }
+  return {};
+}
+
 // The screen now against the same window painted afresh: they agree but
 // for a caret, a line at most a few pixels wide.
 void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
   SCOPED_TRACE(pszWhen);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
-  const Capture shown = CaptureFromScreen(window.Window());
+  const Capture shown = SettledCapture(window);
   ASSERT_FALSE(shown.pixels.empty());
   ::RedrawWindow(window.Window(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
-  const Capture fresh = CaptureFromScreen(window.Window());
+  const Capture fresh = SettledCapture(window);
   ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
   int nPixels = 0;
   const RECT box = Differences(shown, fresh, nPixels);
@@ -111,7 +126,7 @@ void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszW
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
 }
 
-TEST(TallixWindowPaint, TheScreenAfterThePlayerStartsAndClosesIsTheWindowPaintedAfresh) {
+TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfresh) {
   TempFolder folder(L"tallix_window_paint");
   const std::wstring file = folder.Path(L"TallixDB.dat");
   ASSERT_TRUE(SaveThroughThePlugin({Song(L"Paper Lanterns", L"The Glass Orchard", {L"Indie Folk"}),
@@ -145,6 +160,13 @@ TEST(TallixWindowPaint, TheScreenAfterThePlayerStartsAndClosesIsTheWindowPainted
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() == listBefore.top; }));
   EXPECT_FALSE(::IsWindowVisible(hNotice));
   ExpectScreenAsPaintedAfresh(window, "after the player closed");
+
+  // A smaller window: every control moves or shrinks at once.
+  RECT frame{};
+  ::GetWindowRect(window.Window(), &frame);
+  ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller");
 }
 
 }  // namespace
