@@ -100,12 +100,6 @@ struct IconTraits {
   static void Close(Type h) noexcept { ::DestroyIcon(h); }
 };
 
-struct AcceleratorTableTraits {
-  using Type = HACCEL;
-  static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
-};
-
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
@@ -115,6 +109,5 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueWindow = UniqueAny<WindowTraits>;
 using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
 using UniqueIcon = UniqueAny<IconTraits>;
-using UniqueAcceleratorTable = UniqueAny<AcceleratorTableTraits>;
 
 }  // namespace tallix

@@ -1,18 +1,19 @@
 // The Tallix window: the database file's counts by category, a filter, the
 // live top ten of the shared block and a status line. A thin view: the
-// counts model and the live model hold what it shows, and each message is a
-// method named for what it does.
+// counts model and the live model hold what it shows, the actions live in
+// window_actions.h, and every change reaches the controls through one
+// UpdateView(what changed).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string>
-
 #include "text/shared_string.h"
-#include "tools/block/published_block.h"
+#include "tools/block/player_watch.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
+#include "tools/window/view_change.h"
+#include "tools/window/window_actions.h"
 #include "tools/window/window_layout.h"
 #include "win32/unique_handle.h"
 
@@ -35,11 +36,12 @@ class CMainWindow {
   CMainWindow& operator=(const CMainWindow&) = delete;
   ~CMainWindow();
 
-  // Registers the class once per process.
-  static bool RegisterClass(HINSTANCE hInstance);
+  // Registers the window class once per process.
+  static bool RegisterWindowClass(HINSTANCE hInstance);
   HWND Create(HINSTANCE hInstance, int nCmdShow);
-  // Keys of the menu, and Tab between the controls.
-  bool TranslateMessage(MSG& msg);
+  // The message loop's first look at each message: the menu's keys, then Tab
+  // and the arrows between the controls. True when the message was handled.
+  bool HandleKeyboardMessage(MSG& msg);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
@@ -47,47 +49,39 @@ class CMainWindow {
 
   LRESULT OnCreate();
   void OnDestroy();
-  void OnSize();
   void OnActivate(WPARAM wParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(const NMHDR& header);
-  void OnTimer();
   void OnDpiChanged(UINT dpi, const RECT& suggested);
-  void OnSettingChange();
   void OnSysColorChange();
   void OnInitMenuPopup(HMENU hMenu);
   void OnGetMinMaxInfo(MINMAXINFO& info);
 
-  // Menu actions.
-  void Export();
-  void OpenReport();
-  void ImportLibrary();
-  void OpenDatabaseFolder();
-  void OpenWebSite();
-  void ShowAbout();
-  void Refresh();
+  void CreateControls();
+  // What the window gives an action, and the action run with it.
+  OfferedActions Offered() const;
+  void RunAction(AfterAction (*action)(const ActionContext&));
   void FocusFilter();
   void SwitchTab(int step);
+  // The file read again into the counts model.
+  ViewChange ReadFile();
+  // One look at the player; what it changed.
+  ViewChange PollPlayer();
 
-  // What the controls show, from the models.
-  void ReloadFile();
-  void ShowCategory(int category);
-  void ShowFilterResult();
-  void ShowLiveView();
+  // Brings the controls up to date with the models, for what changed.
+  void UpdateView(ViewChange changes);
+  // The notice's text; true when the lines it takes changed.
+  bool ShowNotice();
+  void ApplyLayout();
+  void ApplyColumnWidths();
+  void ShowRows(ViewChange changes);
+  void ShowLiveList();
   void ShowStatus();
-  void ShowNotice();
   LRESULT OnValuesDisplayInfo(NMLVDISPINFOW& info);
   LRESULT OnValuesCustomDraw(NMLVCUSTOMDRAW& draw);
   void ApplyFonts();
-  void ApplyColumnWidths();
   void LoadIcons();
-  void Layout();
-  bool PollPlayer();
 
-  bool ImportOffered() const;
-  bool CanExport() const;
-  // A message box of the window, with fixed texts.
-  void Say(const std::wstring& text, UINT nType) const;
   HWND Child(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
 
   WindowOptions m_options;
@@ -101,12 +95,11 @@ class CMainWindow {
   UniqueGdiObject m_boldFont;
   UniqueIcon m_bigIcon;
   UniqueIcon m_smallIcon;
-  UniqueAcceleratorTable m_accelerators;
+  HACCEL m_hAccelerators = nullptr;  // a resource: the system frees it
 
   CCountsModel m_counts;
   CLiveModel m_live;
-  PublishedBlock m_block;
-  UniqueHandle m_shutdownEvent;
+  CPlayerWatch m_watch;
 };
 
 // The whole program: brings a running window forward instead of opening a

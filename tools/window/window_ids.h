@@ -3,6 +3,9 @@
 #pragma once
 
 #define IDI_TALLIX 1
+#define IDR_MAIN_MENU 2
+#define IDR_MAIN_ACCELERATORS 3
+#define IDD_LIBRARY_READING 4
 
 #define IDC_TABS 100
 #define IDC_NOTICE 101
@@ -13,6 +16,10 @@
 #define IDC_LIVE_HEADING 106
 #define IDC_LIVE 107
 #define IDC_STATUS 108
+
+// The progress dialog of the library's reading.
+#define IDC_READING_TEXT 120
+#define IDC_READING_BAR 121
 
 #define IDM_EXPORT 40001
 #define IDM_REPORT 40002

@@ -19,8 +19,7 @@
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/published_block.h"
-#include "tools/block/stable_copy.h"
+#include "tools/block/player_watch.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/library_import/library_import.h"
 #include "tools/window/main_window.h"
@@ -127,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  CMainWindow::RegisterClass(::GetModuleHandleW(nullptr));
+  CMainWindow::RegisterWindowClass(::GetModuleHandleW(nullptr));
   if (argc == 4 && std::wcscmp(argv[1], L"--memory") == 0) return MeasureMemory(argv[2], FromWide(argv[3]));
 
   const bench::HeavyUsersFile heavy(L"tallix_window_bench");
@@ -259,15 +258,14 @@ int wmain(int argc, wchar_t** argv) {
     UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME));
     UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                               TALLIX_SHARED_LIST_SIZE, TALLIX_SHARED_LIST_NAME));
-    PublishedBlock block;
-    block.Open();
+    CPlayerWatch watch;
     constexpr int kLooks = 10000;
     look = BestSeconds([&] {
       const double start = Now();
       for (int i = 0; i < kLooks; ++i) {
-        if (!PluginObjectLives()) return 1e9;
-        const auto copy = StableCopy([&] { return block.Copy(); });
-        if (copy) ReadBlock(*copy);
+        const PlayerLook seen = watch.Look();
+        if (!seen.bLives) return 1e9;
+        if (seen.snapshot) ReadBlock(*seen.snapshot);
       }
       return (Now() - start) / kLooks;
     });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "text/wide_text.h"
 #include "tools/window/library_reading_window.h"
 #include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -310,19 +312,71 @@ TEST_F(StartFromThePlayersCounts, SaysWhatItWouldAddAndWritesWhatTallixDbWrites)
   Answer(hBox, IDOK);
 }
 
-TEST_F(StartFromThePlayersCounts, IsRefusedWhileAPlugInObjectLives) {
-  PluginHost host;
-  ASSERT_TRUE(host.IsRunning());
+// The progress dialog is a dialog: the dialog manager gives it Escape, it
+// keeps the main window disabled while the library is read, and it ends
+// when the reading does.
+TEST_F(StartFromThePlayersCounts, TheProgressDialogCancelsOnEscapeAndEndsWithTheReading) {
+  const wchar_t kHold[] = L"TallixTestLibraryHold";
+  const UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, kHold));
+  ASSERT_TRUE(release);
+  ::SetEnvironmentVariableW(kFakeHoldVariable, kHold);
   WindowUnderTest window(OptionsFor(m_database));
   ASSERT_NE(window.Window(), nullptr);
-  HWND hBox = StartImport(window, L"Tallix");
+  window.Command(IDM_IMPORT_LIBRARY);
+  const HWND hProgress = window.WaitForDialog(kLibraryProgressTitle);
+  ASSERT_NE(hProgress, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(window.Window()));
+  EXPECT_EQ(window.FocusedControl(), ::GetDlgItem(hProgress, IDCANCEL));
+
+  ::PostMessageW(window.FocusedControl(), WM_KEYDOWN, VK_ESCAPE, 1);
+  ::PostMessageW(window.FocusedControl(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    wchar_t szText[64] = {};
+    ::GetDlgItemTextW(hProgress, IDC_READING_TEXT, szText, 64);
+    return std::wstring(szText) == L"Canceling...";
+  }));
+  ::SetEvent(release.get());
+  const HWND hBox = window.WaitForDialog(L"Tallix");
+  ::SetEnvironmentVariableW(kFakeHoldVariable, nullptr);
   ASSERT_NE(hBox, nullptr);
-  EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
+  EXPECT_FALSE(::IsWindow(hProgress));
+  EXPECT_EQ(MessageText(hBox), L"Canceled. Nothing was written.");
   Answer(hBox, IDOK);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return ::IsWindowEnabled(window.Window()) != FALSE; }));
   EXPECT_FALSE(Exists(m_database));
-  host.Release();
-  DeleteDatabaseFile();
+}
+
+// The menu item stays enabled and says why it cannot run, whether the window
+// has seen the player start or not yet.
+TEST_F(StartFromThePlayersCounts, IsExplainedWhileAPlugInObjectLives) {
+  for (const bool bSeen : {true, false}) {
+    SCOPED_TRACE(bSeen ? "the window has seen the player start" : "the player started since the window looked");
+    WindowOptions options = OptionsFor(m_database);
+    if (!bSeen) options.nPollMs = 3600 * 1000;  // the window looks once, at its start
+    std::unique_ptr<PluginHost> host;
+    if (bSeen) host = std::make_unique<PluginHost>();
+    WindowUnderTest window(std::move(options));
+    ASSERT_NE(window.Window(), nullptr);
+    if (!bSeen) host = std::make_unique<PluginHost>();
+    ASSERT_TRUE(host->IsRunning());
+    EXPECT_EQ(window.Text(IDC_NOTICE).find(L"Start from the Player's Counts") == std::wstring::npos, bSeen);
+
+    HMENU hFile = ::GetSubMenu(::GetMenu(window.Window()), 0);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0, SMTO_ABORTIFHUNG,
+                          kWaitMs, &result);
+    EXPECT_EQ(::GetMenuState(hFile, IDM_IMPORT_LIBRARY, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+
+    HWND hBox = StartImport(window, L"Tallix");
+    ASSERT_NE(hBox, nullptr);
+    EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
+    Answer(hBox, IDOK);
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+    EXPECT_FALSE(Exists(m_database));
+    host->Release();
+    host.reset();
+    DeleteDatabaseFile();
+  }
 }
 
 // The player saves while the library is read (the fake library moves a new

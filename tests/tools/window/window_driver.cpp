@@ -231,25 +231,32 @@ HWND WindowUnderTest::FocusedControl() const {
 }
 
 bool WindowUnderTest::PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const {
+  if (bControl) return PressKey(nVirtualKey, {VK_CONTROL}, done);
+  return PressKey(nVirtualKey, std::initializer_list<UINT>{}, done);
+}
+
+bool WindowUnderTest::PressKey(UINT nVirtualKey, std::initializer_list<UINT> held,
+                               const std::function<bool()>& done) const {
   // The accelerators read the key state of the window's thread.
-  if (bControl) {
-    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, TRUE);
+  auto hold = [&](BYTE state) {
     BYTE keys[256] = {};
     ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
+    for (UINT key : held) keys[key] = state;
     ::SetKeyboardState(keys);
+  };
+  const bool bHolding = held.size() != 0;
+  if (bHolding) {
+    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, TRUE);
+    hold(0x80);
   }
   HWND hTarget = FocusedControl();
   if (!hTarget) hTarget = m_hWnd;
   ::PostMessageW(hTarget, WM_KEYDOWN, nVirtualKey, 1);
   ::PostMessageW(hTarget, WM_KEYUP, nVirtualKey, 0xC0000001);
-  // Ctrl stays down until the key has done its work.
+  // The modifiers stay down until the key has done its work.
   const bool bDone = WaitFor(done);
-  if (bControl) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0;
-    ::SetKeyboardState(keys);
+  if (bHolding) {
+    hold(0);
     ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, FALSE);
   }
   return bDone;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class WindowUnderTest {
   // A key press of the window's thread (an accelerator, say), posted; true
   // once `done()` holds.
   bool PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const;
+  // The same with any modifier keys held (VK_CONTROL, VK_SHIFT, VK_MENU).
+  bool PressKey(UINT nVirtualKey, std::initializer_list<UINT> held, const std::function<bool()>& done) const;
 
   // Waits until `condition()` holds, checking on the test's thread.
   template <typename Condition>
