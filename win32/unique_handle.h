@@ -100,6 +100,13 @@ struct IconTraits {
   static void Close(Type h) noexcept { ::DestroyIcon(h); }
 };
 
+// Memory of GlobalAlloc, until the clipboard takes it.
+struct GlobalMemoryTraits {
+  using Type = HGLOBAL;
+  static Type Invalid() noexcept { return nullptr; }
+  static void Close(Type h) noexcept { ::GlobalFree(h); }
+};
+
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
@@ -109,5 +116,6 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueWindow = UniqueAny<WindowTraits>;
 using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
 using UniqueIcon = UniqueAny<IconTraits>;
+using UniqueGlobalMemory = UniqueAny<GlobalMemoryTraits>;
 
 }  // namespace tallix

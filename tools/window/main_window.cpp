@@ -17,6 +17,7 @@
 #include "tools/formats/number_text.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
+#include "tools/window/rows_clipboard.h"
 #include "tools/window/status_text.h"
 #include "tools/window/window_ids.h"
 #include "tools/window/window_message.h"
@@ -32,6 +33,11 @@ namespace tallix {
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
+// The locale's order is made a moment after the file was read, so that it
+// does not slow the first paint.
+constexpr UINT_PTR kCollateTimer = 2;
+constexpr UINT kCollateDelayMs = 300;
+constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kInstanceMutexName[] = L"Local\\TallixWindowInstance";
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
 
@@ -71,10 +77,35 @@ HWND CreateChild(HWND hParent, const wchar_t* pszClass, const wchar_t* pszText, 
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), nullptr, nullptr);
 }
 
+// The work area of the system's monitor that holds `rect`.
+std::optional<RECT> SystemWorkAreaOf(const RECT& rect) {
+  HMONITOR hMonitor = ::MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!hMonitor || !::GetMonitorInfoW(hMonitor, &info)) return std::nullopt;
+  return info.rcWork;
+}
+
+ScreenRect ToScreenRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// Which way the header's arrow points: up for the order that starts at the
+// smallest (rank 1, A), down for the one that starts at the largest.
+int SortArrow(SortOrder order, int column) {
+  const int sorted = order.column == SortColumn::kRank    ? kRankColumn
+                     : order.column == SortColumn::kValue ? kValueColumn
+                     : order.column == SortColumn::kPlays ? kPlaysColumn
+                                                          : -1;
+  if (column != sorted) return 0;
+  const bool bLargestFirst = (order.column == SortColumn::kPlays) != order.bReversed;
+  return bLargestFirst ? HDF_SORTDOWN : HDF_SORTUP;
+}
+
 }  // namespace
 
 CMainWindow::CMainWindow(WindowOptions options) : m_options(std::move(options)) {
   m_strPath = m_options.strDatabasePath.IsEmpty() ? GetDatabasePath() : m_options.strDatabasePath;
+  if (!m_options.workAreaOf) m_options.workAreaOf = SystemWorkAreaOf;
+  m_counts.SetCollator(m_collator);
 }
 
 CMainWindow::~CMainWindow() {
@@ -104,6 +135,9 @@ HWND CMainWindow::Create(HINSTANCE hInstance, int nCmdShow) {
     cx = std::min<int>(cx, work.right - work.left);
     cy = std::min<int>(cy, work.bottom - work.top);
   }
+  // The remembered category, sort and widths, for the controls as they are made.
+  const RegistryView remembered = m_options.strViewKey.empty() ? RegistryView() : ReadRegistryView(m_options.strViewKey);
+  m_view = ChooseView(remembered.stored);
   m_hAccelerators = ::LoadAcceleratorsW(hInstance, MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS));
   // The menu is the window's once the window exists, and goes with it.
   UniqueMenu menu(::LoadMenuW(hInstance, MAKEINTRESOURCEW(IDR_MAIN_MENU)));
@@ -111,6 +145,7 @@ HWND CMainWindow::Create(HINSTANCE hInstance, int nCmdShow) {
                     CW_USEDEFAULT, CW_USEDEFAULT, cx, cy, nullptr, menu.get(), hInstance, this);
   if (!m_hWnd) return nullptr;
   menu.release();
+  RestorePlacement(remembered.placement, nCmdShow);
   ::ShowWindow(m_hWnd, nCmdShow);
   ::UpdateWindow(m_hWnd);
   return m_hWnd;
@@ -153,6 +188,10 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_TIMER:
       if (wParam == kPollTimer) UpdateView(PollPlayer());
+      if (wParam == kCollateTimer) {
+        ::KillTimer(m_hWnd, kCollateTimer);
+        m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
+      }
       return 0;
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_SETTINGCHANGE:
@@ -162,6 +201,11 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case kCollatedMessage:
+      // A run that a new reading of the file replaced says nothing.
+      if (wParam == m_collating.RunNumber() && m_collating.IsRunning()) TakeCollations();
+      return 0;
     default: break;
   }
   return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
@@ -170,8 +214,16 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
 LRESULT CMainWindow::OnCreate() {
   m_nDpi = WindowDpi(m_hWnd);
   CreateControls();
+  // Asked for once: a selection of all rows brings a notice per row.
+  m_hValuesHeader = reinterpret_cast<HWND>(::SendMessageW(Child(IDC_VALUES), LVM_GETHEADER, 0, 0));
   LoadIcons();
   ApplyFonts();
+  // What the window remembered: its category, sort and column widths.
+  m_counts.SelectCategory(m_view.nCategory);
+  ::SendMessageW(Child(IDC_TABS), TCM_SETCURSEL, static_cast<WPARAM>(m_counts.Category()), 0);
+  m_counts.SetSort(m_view.sort);
+  m_columnWidths = m_view.columnWidths;
+  ShowSortArrows();
   UpdateView(PollPlayer() | ReadFile() | kEverything);
   m_hFocus = Child(IDC_VALUES);
   ::SetFocus(m_hFocus);
@@ -195,8 +247,8 @@ void CMainWindow::CreateControls() {
   CreateChild(m_hWnd, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_MATCHES);
 
   HWND hValues = CreateChild(m_hWnd, WC_LISTVIEWW, L"",
-                             WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                             IDC_VALUES, WS_EX_CLIENTEDGE);
+                             WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, IDC_VALUES,
+                             WS_EX_CLIENTEDGE);
   ::SendMessageW(hValues, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
   AddColumn(hValues, kRankColumn, L"Rank", LVCFMT_RIGHT);
@@ -216,7 +268,12 @@ void CMainWindow::CreateControls() {
   CreateChild(m_hWnd, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, IDC_STATUS);
 }
 
-void CMainWindow::OnDestroy() { ::KillTimer(m_hWnd, kPollTimer); }
+void CMainWindow::OnDestroy() {
+  ::KillTimer(m_hWnd, kPollTimer);
+  ::KillTimer(m_hWnd, kCollateTimer);
+  m_collating.Cancel();
+  RememberView();
+}
 
 // Where the focus was is where it comes back when the window is active again.
 void CMainWindow::OnActivate(WPARAM wParam) {
@@ -251,6 +308,21 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDM_PREVIOUS_TAB: SwitchTab(-1); break;
     case IDM_WEB_SITE: RunAction(OpenWebSite); break;
     case IDM_ABOUT: RunAction(ShowAboutTallix); break;
+    // In the filter box, the box's own text.
+    case IDM_COPY:
+      if (::GetFocus() == Child(IDC_FILTER)) {
+        ::SendMessageW(Child(IDC_FILTER), WM_COPY, 0, 0);
+      } else {
+        CopySelectedRows();
+      }
+      break;
+    case IDM_SELECT_ALL:
+      if (::GetFocus() == Child(IDC_FILTER)) {
+        ::SendMessageW(Child(IDC_FILTER), EM_SETSEL, 0, -1);
+      } else {
+        SelectAllRows();
+      }
+      break;
     // Escape: the filter is cleared first, as in a search box.
     case IDCANCEL:
       if (::GetFocus() == Child(IDC_FILTER) && !m_counts.Filter().empty()) ::SetWindowTextW(Child(IDC_FILTER), L"");
@@ -260,6 +332,11 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainWindow::OnNotify(const NMHDR& header) {
+  // The list's header tells of its columns' widths.
+  if (header.hwndFrom == m_hValuesHeader) {
+    OnValuesHeaderNotify(*reinterpret_cast<const NMHEADERW*>(&header));
+    return 0;
+  }
   switch (header.idFrom) {
     case IDC_TABS:
       if (header.code == TCN_SELCHANGE) {
@@ -274,6 +351,7 @@ LRESULT CMainWindow::OnNotify(const NMHDR& header) {
       if (header.code == NM_CUSTOMDRAW) {
         return OnValuesCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
       }
+      if (header.code == LVN_COLUMNCLICK) SortByColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
       return 0;
     default: return 0;
   }
@@ -300,6 +378,58 @@ void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
   ::EnableMenuItem(hMenu, IDM_REPORT, MF_BYCOMMAND | exportState);
   // Always enabled: when it cannot run, it says why.
   ::EnableMenuItem(hMenu, IDM_IMPORT_LIBRARY, MF_BYCOMMAND | MF_ENABLED);
+  const bool bInFilter = ::GetFocus() == Child(IDC_FILTER);
+  HWND hValues = Child(IDC_VALUES);
+  const bool bSelected = ::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0;
+  ::EnableMenuItem(hMenu, IDM_COPY, MF_BYCOMMAND | (bInFilter || bSelected ? MF_ENABLED : MF_GRAYED));
+  ::EnableMenuItem(hMenu, IDM_SELECT_ALL,
+                   MF_BYCOMMAND | (bInFilter || m_counts.RowCount() > 0 ? MF_ENABLED : MF_GRAYED));
+}
+
+// The list's context menu: at the pointer for a right click; for Shift+F10
+// and the menu key, at the row that has the focus.
+void CMainWindow::OnContextMenu(HWND hWnd, LPARAM lParam) {
+  HWND hValues = Child(IDC_VALUES);
+  if (hWnd != hValues) return;
+  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (at.x == -1 && at.y == -1) {
+    RECT row{};
+    row.left = LVIR_LABEL;
+    const auto focused = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    RECT client{};
+    ::GetClientRect(hValues, &client);
+    if (focused >= 0 &&
+        ::SendMessageW(hValues, LVM_GETITEMRECT, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&row)) &&
+        row.bottom > client.top && row.top < client.bottom) {
+      at = {row.left, row.bottom};
+    } else {
+      at = {client.left, client.top};
+    }
+    ::ClientToScreen(hValues, &at);
+  }
+  const HINSTANCE hInstance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
+  const UniqueMenu menu(::LoadMenuW(hInstance, MAKEINTRESOURCEW(IDR_VALUES_MENU)));
+  if (HMENU hPopup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr) {
+    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+  }
+}
+
+// A width a person gave a column by dragging its divider is kept, and
+// remembered at 96 DPI.
+void CMainWindow::OnValuesHeaderNotify(const NMHEADERW& header) {
+  if (header.hdr.code != HDN_ENDTRACKW && header.hdr.code != HDN_DIVIDERDBLCLICKW) return;
+  HWND hValues = Child(IDC_VALUES);
+  RememberedWidths widths{};
+  const int columns[] = {kRankColumn, kValueColumn, kPlaysColumn};
+  for (size_t i = 0; i < widths.size(); ++i) {
+    int cx = static_cast<int>(::SendMessageW(hValues, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(columns[i]), 0));
+    if (header.hdr.code == HDN_ENDTRACKW && header.iItem == columns[i] && header.pitem &&
+        (header.pitem->mask & HDI_WIDTH)) {
+      cx = header.pitem->cxy;
+    }
+    widths[i] = ::MulDiv(cx, 96, static_cast<int>(m_nDpi));
+  }
+  m_columnWidths = widths;
 }
 
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
@@ -324,6 +454,104 @@ void CMainWindow::FocusFilter() {
   ::SendMessageW(hFilter, EM_SETSEL, 0, -1);
 }
 
+void CMainWindow::SortByColumn(int column) {
+  const SortColumn clicked = column == kRankColumn    ? SortColumn::kRank
+                             : column == kValueColumn ? SortColumn::kValue
+                             : column == kPlaysColumn ? SortColumn::kPlays
+                                                      : SortColumn::kExportOrder;
+  if (clicked == SortColumn::kExportOrder) return;  // the bars' column
+  if (m_collating.IsRunning()) TakeCollations();
+  m_counts.SetSort(ClickedSort(m_counts.Sort(), clicked));
+  // The rows under the selection are others now: it starts again at the
+  // top. Wine's list control goes over every row for a change of all rows'
+  // state, so only rows that have the state are changed.
+  HWND hValues = Child(IDC_VALUES);
+  LVITEMW none{};
+  if (::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
+    none.stateMask = LVIS_SELECTED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  }
+  const auto focused = ::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (focused >= 0) {
+    none.stateMask = LVIS_FOCUSED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&none));
+  }
+  ShowSortArrows();
+  UpdateView(kRowOrderChanged);
+  ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+void CMainWindow::TakeCollations() {
+  if (std::optional<Collations> collations = m_collating.Finish()) m_counts.SetCollations(std::move(*collations));
+}
+
+void CMainWindow::ShowSortArrows() {
+  HWND hHeader = m_hValuesHeader;
+  for (int column : {kRankColumn, kValueColumn, kPlaysColumn}) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!::SendMessageW(hHeader, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item))) continue;
+    const int format = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | SortArrow(m_counts.Sort(), column);
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    ::SendMessageW(hHeader, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void CMainWindow::CopySelectedRows() {
+  HWND hValues = Child(IDC_VALUES);
+  std::vector<ValueRow> rows;
+  const size_t count = m_counts.RowCount();
+  for (auto i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+       i >= 0 && static_cast<size_t>(i) < count;
+       i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
+    rows.push_back(m_counts.Entry(static_cast<size_t>(i)));
+  }
+  if (rows.empty()) return;
+  if (!PutOnClipboard(m_hWnd, CopyRows(m_counts.Category(), rows))) {
+    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + Wide(DecimalText(::GetLastError())) + L").",
+                MB_OK | MB_ICONERROR);
+  }
+}
+
+void CMainWindow::SelectAllRows() {
+  LVITEMW all{};
+  all.state = LVIS_SELECTED;
+  all.stateMask = LVIS_SELECTED;
+  ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&all));
+}
+
+// The remembered place, on a monitor that is still there; a window that was
+// maximized opens maximized when the system asked for a normal window.
+void CMainWindow::RestorePlacement(const std::optional<WINDOWPLACEMENT>& remembered, int& nCmdShow) {
+  if (!remembered) return;
+  WINDOWPLACEMENT placement = *remembered;
+  const RECT& normal = placement.rcNormalPosition;
+  if (normal.right - normal.left <= 0 || normal.bottom - normal.top <= 0) return;
+  RECT primary{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0);
+  const std::optional<RECT> area = m_options.workAreaOf(normal);
+  const ScreenRect placed = PlaceOnMonitor(ToScreenRect(normal),
+                                           area ? std::optional<ScreenRect>(ToScreenRect(*area)) : std::nullopt,
+                                           ToScreenRect(primary));
+  placement.rcNormalPosition = {placed.left, placed.top, placed.right, placed.bottom};
+  const bool bMaximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                          (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+  placement.length = sizeof placement;
+  placement.flags = 0;
+  placement.showCmd = SW_HIDE;
+  ::SetWindowPlacement(m_hWnd, &placement);
+  if (bMaximized && (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT)) nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CMainWindow::RememberView() {
+  if (m_options.strViewKey.empty()) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!::GetWindowPlacement(m_hWnd, &placement)) return;
+  WriteRegistryView(m_options.strViewKey, placement, m_counts.Category(), m_counts.Sort(), m_columnWidths);
+}
+
 void CMainWindow::SwitchTab(int step) {
   HWND hTabs = Child(IDC_TABS);
   const int current = static_cast<int>(::SendMessageW(hTabs, TCM_GETCURSEL, 0, 0));
@@ -334,7 +562,9 @@ void CMainWindow::SwitchTab(int step) {
 }
 
 ViewChange CMainWindow::ReadFile() {
+  m_collating.Cancel();
   m_counts.Load(ReadCountsFile(m_strPath));
+  ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
   return kFileChanged;
 }
 
@@ -370,7 +600,11 @@ void CMainWindow::UpdateView(ViewChange changes) {
 
 void CMainWindow::ShowRows(ViewChange changes) {
   HWND hValues = Child(IDC_VALUES);
-  ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
+  // A new count costs Wine's list control as much as a paint: the same rows
+  // in another order keep theirs.
+  if (static_cast<size_t>(::SendMessageW(hValues, LVM_GETITEMCOUNT, 0, 0)) != m_counts.RowCount()) {
+    ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
+  }
   if (Touches(changes, kFileChanged | kCategoryChanged)) ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
   ::InvalidateRect(hValues, nullptr, TRUE);
   ::SetWindowTextW(Child(IDC_MATCHES), Wide(m_counts.MatchText()).c_str());
@@ -522,7 +756,12 @@ void CMainWindow::ApplyColumnWidths() {
   auto fit = [&](HWND hList, bool bWithBar) {
     RECT client{};
     ::GetClientRect(hList, &client);
-    const ColumnWidths widths = ComputeColumnWidths(client.right, scrollbar, dpi, bWithBar);
+    ColumnWidths widths = ComputeColumnWidths(client.right, scrollbar, dpi, bWithBar);
+    if (bWithBar && m_columnWidths) {
+      widths.nRank = ScaleForDpi((*m_columnWidths)[0], dpi);
+      widths.nValue = ScaleForDpi((*m_columnWidths)[1], dpi);
+      widths.nPlays = ScaleForDpi((*m_columnWidths)[2], dpi);
+    }
     // Only what changes: each change makes the control go over its rows.
     auto width = [&](int column, int cx) {
       if (::SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) != cx) {

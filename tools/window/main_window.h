@@ -8,10 +8,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "text/shared_string.h"
 #include "tools/block/player_watch.h"
+#include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
+#include "tools/window/locale_collator.h"
+#include "tools/window/remembered_view.h"
+#include "tools/window/view_registry.h"
 #include "tools/window/view_change.h"
 #include "tools/window/window_actions.h"
 #include "tools/window/window_layout.h"
@@ -27,6 +35,12 @@ struct WindowOptions {
   CSharedString strDatabasePath;
   // How often the live view looks at the player, in milliseconds.
   UINT nPollMs = 500;
+  // Where under HKEY_CURRENT_USER the window remembers its view; empty
+  // remembers nothing.
+  std::wstring strViewKey = kWindowViewKey;
+  // The work area of the monitor that holds a rect, or nothing when no
+  // monitor does; empty for the system's own monitors.
+  std::function<std::optional<RECT>(const RECT&)> workAreaOf;
 };
 
 class CMainWindow {
@@ -56,6 +70,8 @@ class CMainWindow {
   void OnSysColorChange();
   void OnInitMenuPopup(HMENU hMenu);
   void OnGetMinMaxInfo(MINMAXINFO& info);
+  void OnContextMenu(HWND hWnd, LPARAM lParam);
+  void OnValuesHeaderNotify(const NMHEADERW& header);
 
   void CreateControls();
   // What the window gives an action, and the action run with it.
@@ -63,6 +79,17 @@ class CMainWindow {
   void RunAction(AfterAction (*action)(const ActionContext&));
   void FocusFilter();
   void SwitchTab(int step);
+  // The list of values: sorted by a click on a header, copied, all selected.
+  void SortByColumn(int column);
+  void ShowSortArrows();
+  void CopySelectedRows();
+  void SelectAllRows();
+  // The view the window remembered, put back; and remembered at its close.
+  void RestorePlacement(const std::optional<WINDOWPLACEMENT>& remembered, int& nCmdShow);
+  void RememberView();
+  // The background's locale order handed to the counts model, waited for
+  // when it is still being made.
+  void TakeCollations();
   // The file read again into the counts model.
   ViewChange ReadFile();
   // One look at the player; what it changed.
@@ -87,7 +114,8 @@ class CMainWindow {
   WindowOptions m_options;
   CSharedString m_strPath;
   HWND m_hWnd = nullptr;
-  HWND m_hFocus = nullptr;  // the control that had the focus when the window was left
+  HWND m_hFocus = nullptr;
+  HWND m_hValuesHeader = nullptr;  // the list of values' header, a child of the list  // the control that had the focus when the window was left
   UINT m_nDpi = 96;
   LayoutMetrics m_metrics;
   int m_nNoticeLines = 0;
@@ -97,7 +125,14 @@ class CMainWindow {
   UniqueIcon m_smallIcon;
   HACCEL m_hAccelerators = nullptr;  // a resource: the system frees it
 
+  CLocaleCollator m_collator;
+  ViewChoice m_view;  // what was remembered, until the controls show it
+  // The widths of Rank, Value and Plays at 96 DPI, once a person set them;
+  // until then Value takes what the others leave.
+  std::optional<RememberedWidths> m_columnWidths;
   CCountsModel m_counts;
+  // Goes before the counts it reads.
+  CBackgroundCollation m_collating;
   CLiveModel m_live;
   CPlayerWatch m_watch;
 };

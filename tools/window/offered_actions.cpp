@@ -29,8 +29,10 @@ std::u16string StartFromPlayerRefusalText(WriteRefusal refusal) {
              u"and would overwrite the imported ones. Close the player, then try again. Nothing was written.";
     case WriteRefusal::kHoldsCounts:
     case WriteRefusal::kNoCounts:
-      return u"The database file already holds counts: Tallix starts from the player's counts only before it has "
-             u"counted anything. Nothing was written.";
+      return u"The database file already holds counts, and Tallix starts from the player's counts only before it "
+             u"has counted anything, so that no play is counted twice. Nothing was written.\n\n"
+             u"To add the player's counts to these anyway, close the player and run:\n"
+             u"    tallix-db import-library --merge";
     case WriteRefusal::kFileDamaged:
       return u"The database file is damaged or cannot be read, so nothing is imported into it. Nothing was "
              u"written.";

@@ -16,6 +16,7 @@
 #include "tools/formats/number_text.h"
 #include "tools/library_import/library_import.h"
 #include "tools/report/html_report.h"
+#include "tools/window/import_confirmation_dialog.h"
 #include "tools/window/import_text.h"
 #include "tools/window/library_reading_window.h"
 #include "tools/window/status_text.h"
@@ -144,11 +145,11 @@ AfterAction StartFromPlayerCounts(const ActionContext& context) {
     reading.outcome = ReadOutcome::kFailed;
   };
   bool bNothingToAdd = false;
-  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase&) {
-    const std::u16string question = ImportConfirmationText(summary);
-    bNothingToAdd = question.empty();
-    return !bNothingToAdd &&
-           ShowMessage(context.hOwner, Wide(question), MB_YESNO | MB_ICONQUESTION, kLibraryReadingTitle) == IDYES;
+  // The file it starts has no counts: what the import leaves is what it adds.
+  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase& after) {
+    const std::optional<ImportConfirmation> confirmation = ConfirmationOf(summary, after);
+    bNothingToAdd = !confirmation;
+    return confirmation && ConfirmImport(context.hOwner, *confirmation);
   };
   const LibraryImportResult result = RunLibraryImport(context.strPath, LibraryImportRequest(), hooks);
   switch (result.outcome) {

@@ -32,3 +32,14 @@
 #define IDM_PREVIOUS_TAB 40013
 #define IDM_WEB_SITE 40020
 #define IDM_ABOUT 40021
+
+// The confirmation of the start from the player's counts.
+#define IDD_IMPORT_CONFIRMATION 200
+#define IDC_IMPORT_ITEMS 201
+#define IDC_IMPORT_CATEGORIES 202
+#define IDC_IMPORT_QUESTION 203
+
+// The list of values' context menu.
+#define IDR_VALUES_MENU 300
+#define IDM_COPY 40030
+#define IDM_SELECT_ALL 40031
