@@ -42,7 +42,6 @@ namespace tallix {
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
-constexpr wchar_t kInstanceMutexName[] = L"Local\\TallixWindowInstance";
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
 
 enum ValueColumn { kRankColumn, kValueColumn, kPlaysColumn, kBarColumn };
@@ -854,7 +853,7 @@ void BringFirstWindowForward() {
 }  // namespace
 
 int RunTallixWindow(HINSTANCE hInstance, WindowOptions options, int nCmdShow) {
-  UniqueHandle instance(::CreateMutexW(nullptr, FALSE, kInstanceMutexName));
+  UniqueHandle instance(::CreateMutexW(nullptr, FALSE, kWindowInstanceName));
   if (instance && ::GetLastError() == ERROR_ALREADY_EXISTS) {
     BringFirstWindowForward();
     return 0;
