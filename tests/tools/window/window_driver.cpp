@@ -99,13 +99,13 @@ class CWindowThread {
 
 // A test that finds no window fails; this says why, on standard error, which
 // the test's output shows.
-void SayWhyThereIsNoWindow(bool bRunEnded) {
+void SayWhyThereIsNoWindow(bool bRunEnded, int nResult) {
   if (!bRunEnded) {
     std::fprintf(stderr, "no Tallix window within %lu ms; its code still runs\n", static_cast<unsigned long>(kWaitMs));
     return;
   }
   UniqueHandle instance(::OpenMutexW(SYNCHRONIZE, FALSE, kWindowInstanceName));
-  std::fprintf(stderr, "the Tallix window's code returned without a window;%s\n",
+  std::fprintf(stderr, "the Tallix window's code returned %d without a window;%s\n", nResult,
                instance ? " another running window of this prefix holds its instance object" : "");
   for (HWND hWnd : TallixWindows()) {
     DWORD dwProcess = 0;
@@ -121,14 +121,16 @@ struct WindowUnderTest::Run {
   std::mutex lock;
   std::condition_variable ended;
   bool bEnded = false;
+  int nResult = 0;  // what the window's code returned
 };
 
 WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared<Run>()) {
   CWindowThread& thread = CWindowThread::Get();
   m_dwThreadId = thread.Id();
   thread.Start([run = m_run, options = std::move(options)]() mutable {
-    RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
+    const int result = RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
     std::lock_guard<std::mutex> lock(run->lock);
+    run->nResult = result;
     run->bEnded = true;
     run->ended.notify_all();
   });
@@ -146,7 +148,8 @@ WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared
   if (m_hWnd) {
     Sync();
   } else {
-    SayWhyThereIsNoWindow(ended());
+    std::lock_guard<std::mutex> lock(m_run->lock);
+    SayWhyThereIsNoWindow(m_run->bEnded, m_run->nResult);
   }
 }
 
