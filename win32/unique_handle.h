@@ -100,10 +100,11 @@ struct IconTraits {
   static void Close(Type h) noexcept { ::DestroyIcon(h); }
 };
 
-struct AcceleratorTableTraits {
-  using Type = HACCEL;
+// Memory of GlobalAlloc, until the clipboard takes it.
+struct GlobalMemoryTraits {
+  using Type = HGLOBAL;
   static Type Invalid() noexcept { return nullptr; }
-  static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
+  static void Close(Type h) noexcept { ::GlobalFree(h); }
 };
 
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
@@ -115,6 +116,6 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueWindow = UniqueAny<WindowTraits>;
 using UniqueGdiObject = UniqueAny<GdiObjectTraits>;
 using UniqueIcon = UniqueAny<IconTraits>;
-using UniqueAcceleratorTable = UniqueAny<AcceleratorTableTraits>;
+using UniqueGlobalMemory = UniqueAny<GlobalMemoryTraits>;
 
 }  // namespace tallix

@@ -29,12 +29,12 @@ SharedListSnapshot PublishedBlock::Copy() const {
   return copy;
 }
 
-SharedListSnapshot PublishedBlock::SettledCopy() const {
+std::optional<SharedListSnapshot> PublishedBlock::StableSnapshot() const {
   for (int nRound = 0; nRound < 5; ++nRound) {
-    if (const auto copy = StableCopy([this] { return Copy(); })) return *copy;
-    ::Sleep(2);
+    if (nRound) ::Sleep(2);
+    if (auto copy = StableCopy([this] { return Copy(); })) return copy;
   }
-  return Copy();
+  return std::nullopt;
 }
 
 }  // namespace tallix

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "snapshot/tallix_list.h"
 #include "win32/unique_handle.h"
 
@@ -23,9 +25,10 @@ class PublishedBlock {
   // sees one moment of it. Only while open.
   SharedListSnapshot Copy() const;
   // A copy that two reads in a row agree on: the plug-in rewrites the block
-  // without a lock, so a single copy may catch it half-written. Should the
-  // block keep changing for some milliseconds, the last copy.
-  SharedListSnapshot SettledCopy() const;
+  // without a lock, so a single copy may catch it half-written. Nothing
+  // should the block keep changing for some milliseconds: a half-written
+  // copy is never taken for a whole one. Only while open.
+  std::optional<SharedListSnapshot> StableSnapshot() const;
 
  private:
   UniqueHandle m_mapping;

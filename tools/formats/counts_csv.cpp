@@ -121,6 +121,26 @@ std::optional<CsvError> ReadRows(std::string_view text, std::vector<CsvRow>& row
 
 }  // namespace
 
+namespace {
+
+// The rows of one category after the header.
+void AppendRows(CountsCsv& csv, int category, const std::vector<ValueRow>& rows) {
+  std::string name;
+  AppendCsvField(name, kCategories[static_cast<size_t>(category)].pszTitle);
+  name += ',';
+  for (const ValueRow& row : rows) {
+    csv.strText += name;
+    if (row.nRank != 0) csv.strText += std::to_string(row.nRank);
+    csv.strText += ',';
+    if (AppendCsvField(csv.strText, row.pValue->strValue.View()) != 0) ++csv.nReplacedValues;
+    csv.strText += ',';
+    csv.strText += std::to_string(row.pValue->nCount);
+    EndCsvRecord(csv.strText);
+  }
+}
+
+}  // namespace
+
 CountsCsv CountsToCsv(const CPlayDatabase& db, std::optional<int> category) {
   CountsCsv csv;
   // Room for every row at once, as long as most texts are ASCII.
@@ -135,19 +155,16 @@ CountsCsv CountsToCsv(const CPlayDatabase& db, std::optional<int> category) {
   EndCsvRecord(csv.strText);
   for (int c = 0; c < kCategoryCount; ++c) {
     if (category && *category != c) continue;
-    std::string name;
-    AppendCsvField(name, kCategories[static_cast<size_t>(c)].pszTitle);
-    name += ',';
-    for (const ValueRow& row : OrderedValues(db, c)) {
-      csv.strText += name;
-      if (row.nRank != 0) csv.strText += std::to_string(row.nRank);
-      csv.strText += ',';
-      if (AppendCsvField(csv.strText, row.pValue->strValue.View()) != 0) ++csv.nReplacedValues;
-      csv.strText += ',';
-      csv.strText += std::to_string(row.pValue->nCount);
-      EndCsvRecord(csv.strText);
-    }
+    AppendRows(csv, c, OrderedValues(db, c));
   }
+  return csv;
+}
+
+CountsCsv RowsToCsv(int category, const std::vector<ValueRow>& rows) {
+  CountsCsv csv;
+  csv.strText = kCountsCsvHeader;
+  EndCsvRecord(csv.strText);
+  AppendRows(csv, category, rows);
   return csv;
 }
 

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "stats/play_database.h"
 #include "tools/formats/csv_reader.h"
+#include "tools/formats/value_order.h"
 
 namespace tallix {
 
@@ -24,6 +26,10 @@ struct CountsCsv {
 
 // Every category, or only `category`.
 CountsCsv CountsToCsv(const CPlayDatabase& db, std::optional<int> category = std::nullopt);
+
+// The header and these rows of one category, in their order, as CountsToCsv
+// writes each row: the copy of rows picked from a list.
+CountsCsv RowsToCsv(int category, const std::vector<ValueRow>& rows);
 
 // Adds the rows of the CSV text to the empty store `db`: each value's count
 // in its category's map, and each row in file order through the ranking rule,

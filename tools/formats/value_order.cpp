@@ -1,7 +1,6 @@
 #include "tools/formats/value_order.h"
 
 #include <algorithm>
-#include <array>
 
 #include "stats/key_folding.h"
 
@@ -49,35 +48,27 @@ bool KeyBefore(const SortKey& a, const SortKey& b) noexcept {
 
 }  // namespace
 
-std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_t limit) {
+CRankLookup::CRankLookup(const CPlayDatabase& db, int category) noexcept {
   const COrderedList& list = db.m_lists[static_cast<size_t>(category)];
   const CountMap& map = db.m_maps[static_cast<size_t>(category)];
-  // The ranked list holds copies; its entries are found in the map by key.
-  // A text listed twice (possible only in a file not written by the plug-in)
-  // keeps its better place.
-  std::array<const CountedValue*, 16> ranked{};
-  const int rankedCount = std::min<int>(list.GetCount(), static_cast<int>(ranked.size()));
-  for (int k = 0; k < rankedCount; ++k) ranked[static_cast<size_t>(k)] = map.Find(list.GetAt(k).strValue.View());
+  m_nRanked = std::min<int>(list.GetCount(), static_cast<int>(m_ranked.size()));
+  for (int k = 0; k < m_nRanked; ++k) m_ranked[static_cast<size_t>(k)] = map.Find(list.GetAt(k).strValue.View());
+}
 
+int CRankLookup::RankOf(const CountedValue& entry) const noexcept {
+  for (int k = 0; k < m_nRanked; ++k) {
+    if (m_ranked[static_cast<size_t>(k)] == &entry) return k + 1;
+  }
+  return 0;
+}
+
+std::vector<ValueRow> OrderedValues(const CPlayDatabase& db, int category, size_t limit) {
+  const CountMap& map = db.m_maps[static_cast<size_t>(category)];
+  const CRankLookup ranks(db, category);
   std::vector<SortKey> keys;
   keys.reserve(static_cast<size_t>(map.GetCount()));
-  for (const CountedValue& entry : map) {
-    int rank = 0;
-    for (int k = 0; k < rankedCount && rank == 0; ++k) {
-      if (ranked[static_cast<size_t>(k)] == &entry) rank = k + 1;
-    }
-    keys.push_back(MakeKey(entry, rank));
-  }
-  if (limit < keys.size()) {
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(), KeyBefore);
-    keys.resize(limit);
-  } else {
-    std::sort(keys.begin(), keys.end(), KeyBefore);
-  }
-  std::vector<ValueRow> rows;
-  rows.reserve(keys.size());
-  for (const SortKey& key : keys) rows.push_back(key.row);
-  return rows;
+  for (const CountedValue& entry : map) keys.push_back(MakeKey(entry, ranks.RankOf(entry)));
+  return FirstRows(keys, limit, KeyBefore);
 }
 
 int64_t TotalPlays(const CPlayDatabase& db, int category) {

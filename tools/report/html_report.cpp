@@ -30,7 +30,7 @@ figure{margin:.5rem 0 1rem}
 .chart rect{fill:var(--bar)}
 table{border-collapse:collapse;width:100%}
 th,td{padding:.2rem .5rem;border-bottom:1px solid var(--rule);text-align:left;vertical-align:top}
-.rank,.plays{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+.row,.plays{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
 td.value{overflow-wrap:anywhere}
 @media (max-width:480px){body{padding:.5rem;font-size:15px}th,td{padding:.15rem .3rem}}
 @media print{:root{--bg:#fff;--fg:#000;--muted:#333;--bar:#666;--rule:#999;--warn-bg:#fff;--warn-fg:#000}body{max-width:none}nav{display:none}h2{break-after:avoid}figure{break-inside:avoid}}
@@ -117,9 +117,9 @@ void AppendChart(std::string& out, std::u16string_view title, const std::vector<
 
 void AppendTable(std::string& out, const std::vector<ValueRow>& rows, size_t counted) {
   const size_t shown = std::min(kReportTableRows, rows.size());
-  out += "<table>\n<thead><tr><th class=\"rank\">Rank</th><th>Value</th><th class=\"plays\">Plays</th></tr></thead>\n<tbody>\n";
+  out += "<table>\n<thead><tr><th class=\"row\">#</th><th>Value</th><th class=\"plays\">Plays</th></tr></thead>\n<tbody>\n";
   for (size_t i = 0; i < shown; ++i) {
-    out += "<tr><td class=\"rank\">";
+    out += "<tr><td class=\"row\">";
     Append(out, static_cast<long long>(i + 1));
     out += "</td><td class=\"value\">";
     AppendHtmlText(out, rows[i].pValue->strValue.View());

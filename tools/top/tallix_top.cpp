@@ -4,20 +4,19 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "snapshot/tallix_list.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/plugin_presence.h"
-#include "tools/block/published_block.h"
+#include "tools/block/player_watch.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
 #include "tools/formats/json_writer.h"
 #include "tools/formats/number_text.h"
 #include "tools/top/table_writer.h"
 #include "tools/top/top_options.h"
-#include "win32/unique_handle.h"
 
 namespace tallix {
 namespace {
@@ -33,12 +32,15 @@ class Top {
 
   int Run() {
     if (!OpenBlock()) return kExitNoBlock;
-    return m_options.bWatch ? Watch() : Show(m_block.SettledCopy());
+    if (m_options.bWatch) return Watch();
+    const PlayerLook look = m_watch.Look();
+    if (!look.snapshot) return BlockKeptChanging();
+    return Show(*look.snapshot);
   }
 
  private:
   bool OpenBlock() {
-    switch (m_block.Open()) {
+    switch (m_watch.OpenBlock()) {
       case PublishedBlock::OpenResult::kOpened: return true;
       case PublishedBlock::OpenResult::kMissing:
         m_err.Write(
@@ -48,10 +50,15 @@ class Top {
       case PublishedBlock::OpenResult::kNotMappable:
         m_err.Write(u"tallix-top: an object named \"TALLIXLIST\" exists but cannot be mapped as the " +
                     DecimalText(TALLIX_SHARED_LIST_SIZE) + u"-byte block (error " +
-                    DecimalText(m_block.GetLastOpenError()) + u").\n");
+                    DecimalText(m_watch.GetLastOpenError()) + u").\n");
         return false;
     }
     return false;
+  }
+
+  int BlockKeptChanging() {
+    m_err.Write(u"tallix-top: the shared block kept changing while it was read; try again.\n");
+    return kExitNoBlock;
   }
 
   // Prints one snapshot; the result is the exit status of a single showing.
@@ -68,59 +75,31 @@ class Top {
     return snapshot.bHeaderExpected ? kExitShown : kExitUnexpectedHeader;
   }
 
-  // The events may not exist yet (the block is held, the plug-in not running);
-  // they are looked for again on every tick.
-  void OpenEvents() {
-    if (!m_refresh) m_refresh.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_REFRESH_EVENT_NAME));
-    if (!m_shutdown) m_shutdown.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
-  }
-
+  // Shows the block whenever the plug-in signals or the block changed, until
+  // the plug-in saves on its way out.
   int Watch() {
-    OpenEvents();
-    bool bSeenAlive = PluginObjectLives();
-    SharedListSnapshot last = m_block.SettledCopy();
-    Show(last);
-    for (;;) {
-      HANDLE handles[2];
-      DWORD nHandles = 0;
-      const DWORD nShutdown = m_shutdown ? nHandles : MAXDWORD;
-      if (m_shutdown) handles[nHandles++] = m_shutdown.get();
-      const DWORD nRefresh = m_refresh ? nHandles : MAXDWORD;
-      if (m_refresh) handles[nHandles++] = m_refresh.get();
-      const DWORD dwTimeout = m_options.nIntervalSeconds * 1000;
-      DWORD dwWait = WAIT_TIMEOUT;
-      if (nHandles) {
-        dwWait = ::WaitForMultipleObjects(nHandles, handles, FALSE, dwTimeout);
-      } else {
-        ::Sleep(dwTimeout);
-      }
-      if (dwWait == WAIT_FAILED) return kExitNoBlock;
-      const SharedListSnapshot copy = m_block.SettledCopy();
-      // The shutdown event resets when one waiter sees it, so with several
-      // clients another may take it; the server's mutex, gone once the
-      // plug-in has closed it, tells as well.
-      const bool bAlive = PluginObjectLives();
-      if (dwWait == WAIT_OBJECT_0 + nShutdown || (bSeenAlive && !bAlive)) {
+    std::optional<SharedListSnapshot> last;
+    for (DWORD dwWaitMs = 0;; dwWaitMs = m_options.nIntervalSeconds * 1000) {
+      const PlayerLook look = m_watch.Look(dwWaitMs);
+      const bool bChanged =
+          look.snapshot && (look.bRefreshed || !last || std::memcmp(&*look.snapshot, &*last, sizeof *last) != 0);
+      if (look.bSaved) {
         // The block keeps the plug-in's last snapshot: show it, then stop.
-        Show(copy);
+        if (look.snapshot || last) Show(look.snapshot ? *look.snapshot : *last);
         m_err.Write(u"tallix-top: the plug-in has shut down.\n");
         return kExitShown;
       }
-      if (dwWait == WAIT_OBJECT_0 + nRefresh || std::memcmp(&copy, &last, sizeof copy) != 0) {
-        Show(copy);
-        last = copy;
+      if (bChanged) {
+        Show(*look.snapshot);
+        last = look.snapshot;
       }
-      bSeenAlive = bSeenAlive || bAlive;
-      OpenEvents();
     }
   }
 
   TopOptions m_options;
   ConsoleOutput m_out;
   ConsoleOutput m_err;
-  PublishedBlock m_block;
-  UniqueHandle m_refresh;
-  UniqueHandle m_shutdown;
+  CPlayerWatch m_watch;
 };
 
 }  // namespace

@@ -12,12 +12,22 @@ namespace {
 // Enough rows for the first screen of any window, however tall.
 constexpr size_t kFirstScreenRows = 256;
 
+const CCodePointCollator kCodePoints;
+
 }  // namespace
+
+CCountsModel::CCountsModel() noexcept : m_pCollator(&kCodePoints) {}
 
 void CCountsModel::Load(CountsFile file) {
   m_file = std::move(file);
   // The window shows the store; the bytes are only for a program that replaces the file.
   m_file.strBytes = std::string();
+  for (std::vector<CollationPlace>& places : m_collations) places.clear();
+  m_nMostPlays = -1;
+  Reorder();
+}
+
+void CCountsModel::Reorder() {
   m_rows.clear();
   m_bRowsComplete = false;
   m_rowOfEntry.clear();
@@ -32,10 +42,31 @@ std::u16string CCountsModel::DamageText() const {
 void CCountsModel::SelectCategory(int category) {
   if (category < 0 || category >= kCategoryCount || category == m_nCategory) return;
   m_nCategory = category;
-  m_rows.clear();
-  m_bRowsComplete = false;
-  m_rowOfEntry.clear();
-  ApplyFilter(false);
+  m_nMostPlays = -1;
+  Reorder();
+}
+
+void CCountsModel::SetSort(SortOrder order) {
+  if (order == m_sort) return;
+  m_sort = order;
+  Reorder();
+}
+
+void CCountsModel::SetCollator(const IValueCollator& collator) {
+  m_pCollator = &collator;
+  for (std::vector<CollationPlace>& places : m_collations) places.clear();
+  if (m_sort.column != SortColumn::kExportOrder) Reorder();
+}
+
+void CCountsModel::SetCollations(std::array<std::vector<CollationPlace>, kCategoryCount> collations) {
+  for (int c = 0; c < kCategoryCount; ++c) {
+    std::vector<CollationPlace>& places = collations[static_cast<size_t>(c)];
+    if (places.size() == ValueCount(c) && !places.empty()) m_collations[static_cast<size_t>(c)] = std::move(places);
+  }
+}
+
+bool CCountsModel::HasCollation(int category) const noexcept {
+  return m_collations[static_cast<size_t>(category)].size() == ValueCount(category);
 }
 
 void CCountsModel::SetFilter(std::u16string_view filter) {
@@ -52,7 +83,15 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
     const size_t total = ValueCount(m_nCategory);
     // Past the first screen, order them all at once.
     const size_t wanted = count <= kFirstScreenRows ? kFirstScreenRows : total;
-    m_rows = OrderedValues(m_file.db, m_nCategory, wanted);
+    if (m_sort.column == SortColumn::kExportOrder) {
+      m_rows = OrderedValues(m_file.db, m_nCategory, wanted);
+    } else {
+      std::vector<CollationPlace>& places = m_collations[static_cast<size_t>(m_nCategory)];
+      if (places.size() != total) {
+        places = CollateValues(m_file.db.m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
+      }
+      m_rows = SortedValues(m_file.db, m_nCategory, m_sort, places, wanted);
+    }
     m_bRowsComplete = m_rows.size() >= total;
   }
   return m_rows;
@@ -100,17 +139,25 @@ size_t CCountsModel::ValueCount(int category) const noexcept {
   return static_cast<size_t>(m_file.db.m_maps[static_cast<size_t>(category)].GetCount());
 }
 
+ValueRow CCountsModel::Entry(size_t index) {
+  const size_t position = m_strFilter.empty() ? index : m_matches[index];
+  return OrderedRows(position + 1)[position];
+}
+
 WindowRow CCountsModel::Row(size_t index) {
   WindowRow row;
   if (index >= RowCount()) return row;
-  const size_t position = m_strFilter.empty() ? index : m_matches[index];
-  const std::vector<ValueRow>& rows = OrderedRows(position + 1);
-  const ValueRow& value = rows[position];
+  const ValueRow value = Entry(index);
   row.nRank = value.nRank;
   row.strValue = value.pValue->strValue.View();
   row.nPlays = value.pValue->nCount;
-  // The first row is the category's most played value.
-  const int32_t most = rows.front().pValue->nCount;
+  if (m_nMostPlays < 0) {
+    m_nMostPlays = 0;
+    for (const CountedValue& entry : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
+      m_nMostPlays = std::max(m_nMostPlays, entry.nCount);
+    }
+  }
+  const int32_t most = m_nMostPlays;
   row.fBar = most > 0 && row.nPlays > 0 ? static_cast<double>(row.nPlays) / most : 0.0;
   return row;
 }

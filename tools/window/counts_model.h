@@ -1,9 +1,11 @@
 // What the Tallix window shows of the database file, knowing no window: the
 // file's state, and for the chosen category every counted value in the order
-// of `tallix-db export` (value_order.h), narrowed by the filter box. The
-// list control asks for row i; nothing is copied per row.
+// of `tallix-db export` (value_order.h) or the one its headers chose
+// (value_sort.h), narrowed by the filter box. The list control asks for row
+// i; nothing is copied per row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/categories.h"
 #include "stats/database_codec.h"
 #include "stats/play_database.h"
 #include "tools/counts_file/counts_file.h"
 #include "tools/formats/value_order.h"
 #include "tools/report/html_report.h"
+#include "tools/window/value_sort.h"
 
 namespace tallix {
 
@@ -28,6 +32,7 @@ struct WindowRow {
 
 class CCountsModel {
  public:
+  CCountsModel() noexcept;
   // Replaces everything with the file as read now (ReadCountsFile); keeps
   // the category and the filter.
   void Load(CountsFile file);
@@ -46,6 +51,18 @@ class CCountsModel {
   // The text of the filter box; an empty text shows every value.
   void SetFilter(std::u16string_view filter);
   const std::u16string& Filter() const noexcept { return m_strFilter; }
+  // The order of the rows; the filter's matches keep it.
+  void SetSort(SortOrder order);
+  SortOrder Sort() const noexcept { return m_sort; }
+  // How the locale orders values; the code point order until set. Lives as
+  // long as the model.
+  void SetCollator(const IValueCollator& collator);
+  // The places of each category's values in the locale's order, made
+  // elsewhere (on a thread of the window's) from the store as loaded now;
+  // a category's places that do not fit its values are left out. Until
+  // given, a sort makes them when it needs them.
+  void SetCollations(std::array<std::vector<CollationPlace>, kCategoryCount> collations);
+  bool HasCollation(int category) const noexcept;
 
   // The rows the list shows, and how many values the category has.
   size_t RowCount() const noexcept;
@@ -53,20 +70,33 @@ class CCountsModel {
   size_t ValueCount() const noexcept { return ValueCount(m_nCategory); }
   // `index` below RowCount().
   WindowRow Row(size_t index);
+  // The count map's entry of the row, for a copy; valid until the model
+  // changes. `index` below RowCount().
+  ValueRow Entry(size_t index);
   // "12 of 345 values match", or "345 values" without a filter.
   std::u16string MatchText() const;
 
  private:
-  // The category's rows in export order, at least the first `count` of them:
-  // a first paint orders only what it shows, the rest comes when asked for.
+  // The category's rows in the chosen order, at least the first `count` of
+  // them: a first paint orders only what it shows, the rest comes when asked
+  // for.
   const std::vector<ValueRow>& OrderedRows(size_t count);
+  // Forgets the rows' order and the filter's matches, and finds them again.
+  void Reorder();
   void ApplyFilter(bool bNarrowing);
   void MapEntriesToRows();
 
   CountsFile m_file;
 
   int m_nCategory = 0;
-  std::vector<ValueRow> m_rows;  // the category's, best first
+  SortOrder m_sort;
+  const IValueCollator* m_pCollator;
+  // Per category, made at its first sort other than the export's (or given)
+  // for every sort after it: each count-map entry's place in the locale's
+  // order.
+  std::array<std::vector<CollationPlace>, kCategoryCount> m_collations;
+  int32_t m_nMostPlays = -1;  // the category's greatest count, -1 until known
+  std::vector<ValueRow> m_rows;  // the category's, in the chosen order
   bool m_bRowsComplete = false;  // m_rows holds every value of the category
   std::u16string m_strFilter;
   std::vector<uint32_t> m_matches;  // with a filter: positions in m_rows

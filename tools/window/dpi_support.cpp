@@ -1,5 +1,7 @@
 #include "tools/window/dpi_support.h"
 
+#include "win32/gdi_owners.h"
+
 namespace tallix {
 
 namespace {
@@ -14,9 +16,8 @@ Fn User32Function(const char* pszName) noexcept {
 }
 
 UINT SystemDpi() noexcept {
-  const HDC hdc = ::GetDC(nullptr);
-  const int dpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-  if (hdc) ::ReleaseDC(nullptr, hdc);
+  const WindowDc screen(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

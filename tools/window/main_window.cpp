@@ -1,37 +1,28 @@
 #include "tools/window/main_window.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
-#include <objbase.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cmath>
-#include <new>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "module/version.h"
-#include "snapshot/tallix_list.h"
 #include "stats/categories.h"
 #include "stats/database_path.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/plugin_presence.h"
-#include "tools/block/stable_copy.h"
 #include "tools/counts_file/counts_file_reading.h"
-#include "tools/counts_file/database_export.h"
-#include "tools/counts_file/report_source.h"
-#include "tools/counts_file/whole_file.h"
 #include "tools/formats/number_text.h"
-#include "tools/library_import/library_import.h"
-#include "tools/report/html_report.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
-#include "tools/window/import_text.h"
-#include "tools/window/library_reading_window.h"
+#include "tools/window/rows_clipboard.h"
 #include "tools/window/status_text.h"
 #include "tools/window/window_ids.h"
-#include "ui/property_dialog_ids.h"
+#include "tools/window/window_message.h"
 #include "win32/com_apartment.h"
+#include "win32/gdi_owners.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -42,16 +33,16 @@ namespace tallix {
 namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
+// The locale's order is made a moment after the file was read, so that it
+// does not slow the first paint.
+constexpr UINT_PTR kCollateTimer = 2;
+constexpr UINT kCollateDelayMs = 300;
+constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
 
 enum ValueColumn { kRankColumn, kValueColumn, kPlaysColumn, kBarColumn };
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-std::wstring VersionText() {
-  return Wide(DecimalText(TALLIX_VERSION_MAJOR) + u"." + DecimalText(TALLIX_VERSION_MINOR) + u"." +
-              DecimalText(TALLIX_VERSION_PATCH) + u"." + DecimalText(TALLIX_VERSION_BUILD));
-}
 
 // Copies a text into a list control's buffer, cut to fit.
 void CopyToBuffer(std::wstring_view text, wchar_t* pBuffer, int nCapacity) {
@@ -73,7 +64,7 @@ void AddColumn(HWND hList, int index, const wchar_t* pszTitle, int format) {
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM | LVCF_WIDTH;
   column.fmt = format;
-  column.cx = 50;
+  column.cx = 0;  // ApplyColumnWidths sets them
   column.pszText = const_cast<wchar_t*>(pszTitle);
   column.iSubItem = index;
   ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
@@ -85,64 +76,42 @@ HWND CreateChild(HWND hParent, const wchar_t* pszClass, const wchar_t* pszText, 
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), nullptr, nullptr);
 }
 
-HMENU BuildMenu() {
-  HMENU file = ::CreatePopupMenu();
-  ::AppendMenuW(file, MF_STRING, IDM_EXPORT, L"&Export Counts...\tCtrl+E");
-  ::AppendMenuW(file, MF_STRING, IDM_REPORT, L"Open Listening &Report\tCtrl+R");
-  ::AppendMenuW(file, MF_STRING, IDM_IMPORT_LIBRARY, L"&Start from the Player's Counts...");
-  ::AppendMenuW(file, MF_STRING, IDM_OPEN_FOLDER, L"Open Database &Folder");
-  ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(file, MF_STRING, IDM_EXIT, L"E&xit");
-  HMENU view = ::CreatePopupMenu();
-  ::AppendMenuW(view, MF_STRING, IDM_FIND, L"&Filter\tCtrl+F");
-  ::AppendMenuW(view, MF_STRING, IDM_NEXT_TAB, L"&Next Category\tCtrl+Tab");
-  ::AppendMenuW(view, MF_STRING, IDM_PREVIOUS_TAB, L"&Previous Category\tCtrl+Shift+Tab");
-  ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(view, MF_STRING, IDM_REFRESH, L"&Refresh\tF5");
-  HMENU help = ::CreatePopupMenu();
-  ::AppendMenuW(help, MF_STRING, IDM_WEB_SITE, L"Tallix &Web Site");
-  ::AppendMenuW(help, MF_STRING, IDM_ABOUT, L"&About Tallix\tF1");
-  HMENU bar = ::CreateMenu();
-  ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
-  ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
-  ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
-  return bar;
+// The work area of the system's monitor that holds `rect`.
+std::optional<RECT> SystemWorkAreaOf(const RECT& rect) {
+  HMONITOR hMonitor = ::MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!hMonitor || !::GetMonitorInfoW(hMonitor, &info)) return std::nullopt;
+  return info.rcWork;
 }
 
-HACCEL BuildAccelerators() {
-  ACCEL keys[] = {
-      {FVIRTKEY | FCONTROL, 'E', IDM_EXPORT},
-      {FVIRTKEY | FCONTROL, 'R', IDM_REPORT},
-      {FVIRTKEY | FCONTROL, 'F', IDM_FIND},
-      {FVIRTKEY, VK_F5, IDM_REFRESH},
-      {FVIRTKEY, VK_F1, IDM_ABOUT},
-      {FVIRTKEY | FCONTROL, VK_TAB, IDM_NEXT_TAB},
-      {FVIRTKEY | FCONTROL | FSHIFT, VK_TAB, IDM_PREVIOUS_TAB},
-      {FVIRTKEY | FCONTROL, VK_NEXT, IDM_NEXT_TAB},
-      {FVIRTKEY | FCONTROL, VK_PRIOR, IDM_PREVIOUS_TAB},
-  };
-  return ::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
-}
+ScreenRect ToScreenRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-// The shell may hand a file to its handler through COM; the window's thread
-// is in a single-threaded apartment.
-bool OpenInShell(HWND hWnd, const std::wstring& target) {
-  const auto result = reinterpret_cast<INT_PTR>(
-      ::ShellExecuteW(hWnd, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return result > 32;
+// Which way the header's arrow points: up for the order that starts at the
+// smallest (rank 1, A), down for the one that starts at the largest.
+int SortArrow(SortOrder order, int column) {
+  const int sorted = order.column == SortColumn::kRank    ? kRankColumn
+                     : order.column == SortColumn::kValue ? kValueColumn
+                     : order.column == SortColumn::kPlays ? kPlaysColumn
+                                                          : -1;
+  if (column != sorted) return 0;
+  const bool bLargestFirst = (order.column == SortColumn::kPlays) != order.bReversed;
+  return bLargestFirst ? HDF_SORTDOWN : HDF_SORTUP;
 }
 
 }  // namespace
 
 CMainWindow::CMainWindow(WindowOptions options) : m_options(std::move(options)) {
   m_strPath = m_options.strDatabasePath.IsEmpty() ? GetDatabasePath() : m_options.strDatabasePath;
+  if (!m_options.workAreaOf) m_options.workAreaOf = SystemWorkAreaOf;
+  m_counts.SetCollator(m_collator);
 }
 
 CMainWindow::~CMainWindow() {
   if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
 
-bool CMainWindow::RegisterClass(HINSTANCE hInstance) {
+bool CMainWindow::RegisterWindowClass(HINSTANCE hInstance) {
   WNDCLASSEXW windowClass{};
   if (::GetClassInfoExW(hInstance, kMainWindowClass, &windowClass)) return true;
   windowClass.cbSize = sizeof windowClass;
@@ -165,18 +134,25 @@ HWND CMainWindow::Create(HINSTANCE hInstance, int nCmdShow) {
     cx = std::min<int>(cx, work.right - work.left);
     cy = std::min<int>(cy, work.bottom - work.top);
   }
+  // The remembered category, sort and widths, for the controls as they are made.
+  const RegistryView remembered = m_options.strViewKey.empty() ? RegistryView() : ReadRegistryView(m_options.strViewKey);
+  m_view = ChooseView(remembered.stored);
+  m_hAccelerators = ::LoadAcceleratorsW(hInstance, MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS));
+  // The menu is the window's once the window exists, and goes with it.
+  UniqueMenu menu(::LoadMenuW(hInstance, MAKEINTRESOURCEW(IDR_MAIN_MENU)));
   ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                    CW_USEDEFAULT, CW_USEDEFAULT, cx, cy, nullptr, BuildMenu(), hInstance, this);
-  if (m_hWnd) {
-    ::ShowWindow(m_hWnd, nCmdShow);
-    ::UpdateWindow(m_hWnd);
-  }
+                    CW_USEDEFAULT, CW_USEDEFAULT, cx, cy, nullptr, menu.get(), hInstance, this);
+  if (!m_hWnd) return nullptr;
+  menu.release();
+  RestorePlacement(remembered.placement, nCmdShow);
+  ::ShowWindow(m_hWnd, nCmdShow);
+  ::UpdateWindow(m_hWnd);
   return m_hWnd;
 }
 
-bool CMainWindow::TranslateMessage(MSG& msg) {
-  if (!m_hWnd) return false;
-  if (m_accelerators && ::TranslateAcceleratorW(m_hWnd, m_accelerators.get(), &msg)) return true;
+bool CMainWindow::HandleKeyboardMessage(MSG& msg) {
+  if (!m_hWnd || (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))) return false;
+  if (m_hAccelerators && ::TranslateAcceleratorW(m_hWnd, m_hAccelerators, &msg)) return true;
   return ::IsDialogMessageW(m_hWnd, &msg) != FALSE;
 }
 
@@ -188,16 +164,9 @@ LRESULT CALLBACK CMainWindow::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam
   }
   auto* pSelf = reinterpret_cast<CMainWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
   if (!pSelf) return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
-  // Nothing thrown may unwind through the system's code that called here.
-  try {
-    return pSelf->HandleMessage(nMessage, wParam, lParam);
-  } catch (const std::bad_alloc&) {
-    ::MessageBoxW(hWnd, L"Tallix ran out of memory. The file may be too large to show.", kMainWindowTitle,
-                  MB_OK | MB_ICONERROR);
-  } catch (...) {
-    ::MessageBoxW(hWnd, L"Tallix met an unexpected failure.", kMainWindowTitle, MB_OK | MB_ICONERROR);
-  }
-  return 0;
+  // A failed creation ends the creation (-1); anything else failed is done with.
+  return GuardMessage(hWnd, nMessage == WM_CREATE ? -1 : 0,
+                      [&] { return pSelf->HandleMessage(nMessage, wParam, lParam); });
 }
 
 LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) {
@@ -209,18 +178,33 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
       m_hWnd = nullptr;
       ::PostQuitMessage(0);
       return 0;
-    case WM_SIZE: OnSize(); return 0;
+    case WM_SIZE:
+      ::SendMessageW(Child(IDC_STATUS), WM_SIZE, 0, 0);
+      UpdateView(kSizeChanged);
+      return 0;
     case WM_ACTIVATE: OnActivate(wParam); return 0;
     case WM_COMMAND: OnCommand(wParam, lParam); return 0;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_TIMER:
-      if (wParam == kPollTimer) OnTimer();
+      if (wParam == kPollTimer) UpdateView(PollPlayer());
+      if (wParam == kCollateTimer) {
+        ::KillTimer(m_hWnd, kCollateTimer);
+        m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
+      }
       return 0;
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
-    case WM_SETTINGCHANGE: OnSettingChange(); break;
+    case WM_SETTINGCHANGE:
+      ApplyFonts();
+      UpdateView(kMetricsChanged);
+      break;
     case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case kCollatedMessage:
+      // A run that a new reading of the file replaced says nothing.
+      if (wParam == m_collating.RunNumber() && m_collating.IsRunning()) TakeCollations();
+      return 0;
     default: break;
   }
   return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
@@ -228,8 +212,25 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CMainWindow::OnCreate() {
   m_nDpi = WindowDpi(m_hWnd);
-  m_accelerators.reset(BuildAccelerators());
+  CreateControls();
+  // Asked for once: a selection of all rows brings a notice per row.
+  m_hValuesHeader = reinterpret_cast<HWND>(::SendMessageW(Child(IDC_VALUES), LVM_GETHEADER, 0, 0));
+  LoadIcons();
+  ApplyFonts();
+  // What the window remembered: its category, sort and column widths.
+  m_counts.SelectCategory(m_view.nCategory);
+  ::SendMessageW(Child(IDC_TABS), TCM_SETCURSEL, static_cast<WPARAM>(m_counts.Category()), 0);
+  m_counts.SetSort(m_view.sort);
+  m_columnWidths = m_view.columnWidths;
+  ShowSortArrows();
+  UpdateView(PollPlayer() | ReadFile() | kEverything);
+  m_hFocus = Child(IDC_VALUES);
+  ::SetFocus(m_hFocus);
+  ::SetTimer(m_hWnd, kPollTimer, m_options.nPollMs, nullptr);
+  return 0;
+}
 
+void CMainWindow::CreateControls() {
   HWND hTabs = CreateChild(m_hWnd, WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS, IDC_TABS);
   for (int c = 0; c < kCategoryCount; ++c) {
     TCITEMW item{};
@@ -245,8 +246,8 @@ LRESULT CMainWindow::OnCreate() {
   CreateChild(m_hWnd, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_MATCHES);
 
   HWND hValues = CreateChild(m_hWnd, WC_LISTVIEWW, L"",
-                             WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                             IDC_VALUES, WS_EX_CLIENTEDGE);
+                             WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, IDC_VALUES,
+                             WS_EX_CLIENTEDGE);
   ::SendMessageW(hValues, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
   AddColumn(hValues, kRankColumn, L"Rank", LVCFMT_RIGHT);
@@ -264,26 +265,13 @@ LRESULT CMainWindow::OnCreate() {
   AddColumn(hLive, kPlaysColumn, L"Plays", LVCFMT_RIGHT);
 
   CreateChild(m_hWnd, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, IDC_STATUS);
-
-  LoadIcons();
-  ApplyFonts();
-  // Laid out before the rows come: a list control resized or given new
-  // column widths with many rows may take time for each of them.
-  Layout();
-  PollPlayer();
-  ReloadFile();
-  ShowLiveView();
-  m_hFocus = hValues;
-  ::SetFocus(hValues);
-  ::SetTimer(m_hWnd, kPollTimer, m_options.nPollMs, nullptr);
-  return 0;
 }
 
-void CMainWindow::OnDestroy() { ::KillTimer(m_hWnd, kPollTimer); }
-
-void CMainWindow::OnSize() {
-  ::SendMessageW(Child(IDC_STATUS), WM_SIZE, 0, 0);
-  Layout();
+void CMainWindow::OnDestroy() {
+  ::KillTimer(m_hWnd, kPollTimer);
+  ::KillTimer(m_hWnd, kCollateTimer);
+  m_collating.Cancel();
+  RememberView();
 }
 
 // Where the focus was is where it comes back when the window is active again.
@@ -303,22 +291,37 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (nId == IDC_FILTER && HIWORD(wParam) == EN_CHANGE) {
       const std::wstring filter = WindowText(Child(IDC_FILTER));
       m_counts.SetFilter(AsView(filter.data(), filter.size()));
-      ShowFilterResult();
+      UpdateView(kFilterChanged);
     }
     return;
   }
   switch (nId) {
-    case IDM_EXPORT: Export(); break;
-    case IDM_REPORT: OpenReport(); break;
-    case IDM_IMPORT_LIBRARY: ImportLibrary(); break;
-    case IDM_OPEN_FOLDER: OpenDatabaseFolder(); break;
+    case IDM_EXPORT: RunAction(ExportCountsToFile); break;
+    case IDM_REPORT: RunAction(OpenListeningReport); break;
+    case IDM_IMPORT_LIBRARY: RunAction(StartFromPlayerCounts); break;
+    case IDM_OPEN_FOLDER: RunAction(OpenDatabaseFolder); break;
     case IDM_EXIT: ::DestroyWindow(m_hWnd); break;
     case IDM_FIND: FocusFilter(); break;
-    case IDM_REFRESH: Refresh(); break;
+    case IDM_REFRESH: UpdateView(PollPlayer() | ReadFile() | kLiveChanged); break;
     case IDM_NEXT_TAB: SwitchTab(1); break;
     case IDM_PREVIOUS_TAB: SwitchTab(-1); break;
-    case IDM_WEB_SITE: OpenWebSite(); break;
-    case IDM_ABOUT: ShowAbout(); break;
+    case IDM_WEB_SITE: RunAction(OpenWebSite); break;
+    case IDM_ABOUT: RunAction(ShowAboutTallix); break;
+    // In the filter box, the box's own text.
+    case IDM_COPY:
+      if (::GetFocus() == Child(IDC_FILTER)) {
+        ::SendMessageW(Child(IDC_FILTER), WM_COPY, 0, 0);
+      } else {
+        CopySelectedRows();
+      }
+      break;
+    case IDM_SELECT_ALL:
+      if (::GetFocus() == Child(IDC_FILTER)) {
+        ::SendMessageW(Child(IDC_FILTER), EM_SETSEL, 0, -1);
+      } else {
+        SelectAllRows();
+      }
+      break;
     // Escape: the filter is cleared first, as in a search box.
     case IDCANCEL:
       if (::GetFocus() == Child(IDC_FILTER) && !m_counts.Filter().empty()) ::SetWindowTextW(Child(IDC_FILTER), L"");
@@ -328,10 +331,16 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainWindow::OnNotify(const NMHDR& header) {
+  // The list's header tells of its columns' widths.
+  if (header.hwndFrom == m_hValuesHeader) {
+    OnValuesHeaderNotify(*reinterpret_cast<const NMHEADERW*>(&header));
+    return 0;
+  }
   switch (header.idFrom) {
     case IDC_TABS:
       if (header.code == TCN_SELCHANGE) {
-        ShowCategory(static_cast<int>(::SendMessageW(Child(IDC_TABS), TCM_GETCURSEL, 0, 0)));
+        m_counts.SelectCategory(static_cast<int>(::SendMessageW(Child(IDC_TABS), TCM_GETCURSEL, 0, 0)));
+        UpdateView(kCategoryChanged);
       }
       return 0;
     case IDC_VALUES:
@@ -341,13 +350,10 @@ LRESULT CMainWindow::OnNotify(const NMHDR& header) {
       if (header.code == NM_CUSTOMDRAW) {
         return OnValuesCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
       }
+      if (header.code == LVN_COLUMNCLICK) SortByColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
       return 0;
     default: return 0;
   }
-}
-
-void CMainWindow::OnTimer() {
-  if (PollPlayer()) ShowLiveView();
 }
 
 void CMainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
@@ -356,12 +362,7 @@ void CMainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   ApplyFonts();
   ::SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  Layout();
-}
-
-void CMainWindow::OnSettingChange() {
-  ApplyFonts();
-  Layout();
+  UpdateView(kMetricsChanged);
 }
 
 void CMainWindow::OnSysColorChange() {
@@ -370,186 +371,80 @@ void CMainWindow::OnSysColorChange() {
 }
 
 void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
-  const UINT exportState = CanExport() ? MF_ENABLED : MF_GRAYED;
+  const OfferedActions offered = Offered();
+  const UINT exportState = offered.bExport ? MF_ENABLED : MF_GRAYED;
   ::EnableMenuItem(hMenu, IDM_EXPORT, MF_BYCOMMAND | exportState);
   ::EnableMenuItem(hMenu, IDM_REPORT, MF_BYCOMMAND | exportState);
-  ::EnableMenuItem(hMenu, IDM_IMPORT_LIBRARY, MF_BYCOMMAND | (ImportOffered() ? MF_ENABLED : MF_GRAYED));
+  // Always enabled: when it cannot run, it says why.
+  ::EnableMenuItem(hMenu, IDM_IMPORT_LIBRARY, MF_BYCOMMAND | MF_ENABLED);
+  const bool bInFilter = ::GetFocus() == Child(IDC_FILTER);
+  HWND hValues = Child(IDC_VALUES);
+  const bool bSelected = ::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0;
+  ::EnableMenuItem(hMenu, IDM_COPY, MF_BYCOMMAND | (bInFilter || bSelected ? MF_ENABLED : MF_GRAYED));
+  ::EnableMenuItem(hMenu, IDM_SELECT_ALL,
+                   MF_BYCOMMAND | (bInFilter || m_counts.RowCount() > 0 ? MF_ENABLED : MF_GRAYED));
+}
+
+// The list's context menu: at the pointer for a right click; for Shift+F10
+// and the menu key, at the row that has the focus.
+void CMainWindow::OnContextMenu(HWND hWnd, LPARAM lParam) {
+  HWND hValues = Child(IDC_VALUES);
+  if (hWnd != hValues) return;
+  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (at.x == -1 && at.y == -1) {
+    RECT row{};
+    row.left = LVIR_LABEL;
+    const auto focused = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    RECT client{};
+    ::GetClientRect(hValues, &client);
+    if (focused >= 0 &&
+        ::SendMessageW(hValues, LVM_GETITEMRECT, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&row)) &&
+        row.bottom > client.top && row.top < client.bottom) {
+      at = {row.left, row.bottom};
+    } else {
+      at = {client.left, client.top};
+    }
+    ::ClientToScreen(hValues, &at);
+  }
+  const HINSTANCE hInstance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
+  const UniqueMenu menu(::LoadMenuW(hInstance, MAKEINTRESOURCEW(IDR_VALUES_MENU)));
+  if (HMENU hPopup = menu ? ::GetSubMenu(menu.get(), 0) : nullptr) {
+    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+  }
+}
+
+// A width a person gave a column by dragging its divider is kept, and
+// remembered at 96 DPI.
+void CMainWindow::OnValuesHeaderNotify(const NMHEADERW& header) {
+  if (header.hdr.code != HDN_ENDTRACKW && header.hdr.code != HDN_DIVIDERDBLCLICKW) return;
+  HWND hValues = Child(IDC_VALUES);
+  RememberedWidths widths{};
+  const int columns[] = {kRankColumn, kValueColumn, kPlaysColumn};
+  for (size_t i = 0; i < widths.size(); ++i) {
+    int cx = static_cast<int>(::SendMessageW(hValues, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(columns[i]), 0));
+    if (header.hdr.code == HDN_ENDTRACKW && header.iItem == columns[i] && header.pitem &&
+        (header.pitem->mask & HDI_WIDTH)) {
+      cx = header.pitem->cxy;
+    }
+    widths[i] = ::MulDiv(cx, 96, static_cast<int>(m_nDpi));
+  }
+  m_columnWidths = widths;
 }
 
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
-  info.ptMinTrackSize.x = ScaleForDpi(480, static_cast<int>(m_nDpi));
-  info.ptMinTrackSize.y = ScaleForDpi(320, static_cast<int>(m_nDpi));
+  int cx = 0, cy = 0;
+  MinimumWindowSize(static_cast<int>(m_nDpi), cx, cy);
+  info.ptMinTrackSize.x = cx;
+  info.ptMinTrackSize.y = cy;
 }
 
-// The export, the report and the database's folder ---------------------------
+// The actions ---------------------------------------------------------------------
 
-bool CMainWindow::CanExport() const { return HasContents(m_counts.Kind()); }
+OfferedActions CMainWindow::Offered() const { return OfferedActionsFor(m_counts.Kind(), m_live.PluginLives()); }
 
-// The plug-in would overwrite the file when the player closes; a file with
-// counts is never added to from here (tallix-db import-library --merge can).
-bool CMainWindow::ImportOffered() const {
-  const CountsFileState kind = m_counts.Kind();
-  return !m_live.PluginLives() && (kind == CountsFileState::kMissing || kind == CountsFileState::kNothingCounted);
-}
-
-void CMainWindow::Export() {
-  if (!CanExport()) {
-    Say(L"There are no counts to export: " + Wide(StateWords(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  std::wstring file(32768, L'\0');
-  const wchar_t kDefault[] = L"tallix-counts.csv";
-  std::copy(std::begin(kDefault), std::end(kDefault), file.begin());
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = m_hWnd;
-  dialog.lpstrFilter = L"CSV, for spreadsheets (*.csv)\0*.csv\0JSON (*.json)\0*.json\0";
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrTitle = L"Export Counts";
-  dialog.lpstrDefExt = L"csv";
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetSaveFileNameW(&dialog)) return;
-  file.resize(std::wcslen(file.c_str()));
-
-  const std::wstring extension = file.size() >= 5 ? file.substr(file.size() - 5) : std::wstring();
-  ExportRequest request;
-  request.bJson = dialog.nFilterIndex == 2 || ::lstrcmpiW(extension.c_str(), L".json") == 0;
-  request.bToFile = true;
-  const ExportBytes exported = ExportCounts(m_counts.File(), request);
-  if (!WriteWholeFile(FromWide(file.c_str()), exported.strBytes)) {
-    Say(L"The counts could not be written to " + file + L" (error " + Wide(DecimalText(::GetLastError())) + L").",
-        MB_OK | MB_ICONERROR);
-    return;
-  }
-  if (exported.nReplacedValues != 0) {
-    Say(Wide(DecimalText(static_cast<long long>(exported.nReplacedValues))) +
-            L" values hold a broken character (a lone surrogate), which a CSV file cannot hold: it was written as "
-            L"U+FFFD. Export as JSON to keep it.",
-        MB_OK | MB_ICONINFORMATION);
-  }
-}
-
-void CMainWindow::OpenReport() {
-  if (!CanExport()) {
-    Say(L"There are no counts to report: " + Wide(StateWords(m_counts.Kind())) + L".", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  wchar_t szTemp[MAX_PATH + 1] = {};
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, szTemp);
-  if (length == 0 || length > MAX_PATH) {
-    Say(L"The temporary folder cannot be found.", MB_OK | MB_ICONERROR);
-    return;
-  }
-  const std::wstring page = std::wstring(szTemp, length) + L"tallix-report.html";
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  const ReportSource source =
-      MakeReportSource(m_counts.File(), {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
-  if (!WriteWholeFile(FromWide(page.c_str()), HtmlReport(m_counts.Database(), source, kDefaultReportBars))) {
-    Say(L"The report could not be written to " + page + L" (error " + Wide(DecimalText(::GetLastError())) + L").",
-        MB_OK | MB_ICONERROR);
-    return;
-  }
-  if (!OpenInShell(m_hWnd, page)) Say(L"The report " + page + L" could not be opened.", MB_OK | MB_ICONERROR);
-}
-
-void CMainWindow::ImportLibrary() {
-  LibraryImportHooks hooks;
-  bool bReadingStarted = true;
-  hooks.readLibrary = [&](LibraryReading& reading, const LibraryProgress&) {
-    std::unique_ptr<LibraryReading> read = ReadLibraryWithProgress(m_hWnd, m_nDpi, static_cast<HFONT>(m_font.get()));
-    if (read) {
-      reading = std::move(*read);
-      return;
-    }
-    bReadingStarted = false;
-    reading.outcome = ReadOutcome::kFailed;
-  };
-  bool bNothingToAdd = false;
-  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase&) {
-    const std::u16string question = ImportConfirmationText(summary);
-    bNothingToAdd = question.empty();
-    return !bNothingToAdd &&
-           ::MessageBoxW(m_hWnd, Wide(question).c_str(), kLibraryReadingTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  };
-  // A file with counts is never added to from here (tallix-db import-library --merge can).
-  const LibraryImportResult result = RunLibraryImport(m_strPath, LibraryImportRequest(), hooks);
-  switch (result.outcome) {
-    case LibraryImportOutcome::kDone:
-    case LibraryImportOutcome::kDryRun: break;
-    case LibraryImportOutcome::kPluginRunning:
-      Say(L"The player is running with the Tallix plug-in, which saves its own counts when the player closes and "
-          L"would overwrite the imported ones. Close the player, then try again. Nothing was written.",
-          MB_OK | MB_ICONINFORMATION);
-      break;
-    case LibraryImportOutcome::kHoldsCounts:
-      Say(L"The database file already holds counts: Tallix starts from the player's counts only before it has "
-          L"counted anything. Nothing was written.",
-          MB_OK | MB_ICONINFORMATION);
-      break;
-    case LibraryImportOutcome::kDamaged:
-    case LibraryImportOutcome::kUnreadable:
-    case LibraryImportOutcome::kOtherVersion:
-      Say(L"The database file is damaged or cannot be read, so nothing is imported into it. Nothing was written.",
-          MB_OK | MB_ICONWARNING);
-      break;
-    case LibraryImportOutcome::kLibraryFailed:
-      if (!bReadingStarted) {
-        Say(L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
-        break;
-      }
-      Say(L"The player's library could not be read: " + Wide(LibraryStepText(result.reading.failure.step)) + L" (" +
-              Wide(HexText(static_cast<unsigned long>(result.reading.failure.hr))) + L"). Nothing was written.",
-          MB_OK | MB_ICONERROR);
-      break;
-    case LibraryImportOutcome::kCancelled: Say(L"Cancelled. Nothing was written.", MB_OK | MB_ICONINFORMATION); break;
-    case LibraryImportOutcome::kDeclined:
-      if (bNothingToAdd) {
-        Say(L"The player's library holds no plays of music or other audio. Nothing was written.",
-            MB_OK | MB_ICONINFORMATION);
-      }
-      break;
-    case LibraryImportOutcome::kFileChanged:
-      Say(L"The counts file changed while the library was read: nothing written; run the import again.",
-          MB_OK | MB_ICONINFORMATION);
-      break;
-    case LibraryImportOutcome::kNotWritten:
-      Say(L"The database file could not be written (error " + Wide(DecimalText(result.dwError)) +
-              L"). Nothing was changed.",
-          MB_OK | MB_ICONERROR);
-      break;
-  }
-  ReloadFile();
-}
-
-void CMainWindow::OpenDatabaseFolder() {
-  std::wstring folder = Wide(m_counts.Path());
-  const size_t slash = folder.find_last_of(L'\\');
-  if (slash != std::wstring::npos) folder.resize(slash);
-  if (folder.empty() || !OpenInShell(m_hWnd, folder)) {
-    Say(L"The folder " + folder + L" could not be opened.", MB_OK | MB_ICONERROR);
-  }
-}
-
-void CMainWindow::OpenWebSite() {
-  if (!OpenInShell(m_hWnd, TEXT(TALLIX_WEB_ADDRESS))) {
-    Say(L"The web site " TEXT(TALLIX_WEB_ADDRESS) L" could not be opened.", MB_OK | MB_ICONERROR);
-  }
-}
-
-void CMainWindow::ShowAbout() {
-  Say(L"Tallix " + VersionText() +
-          L"\n\nThe play counts of the Tallix plug-in: the counts saved in the database file, and the live top ten "
-          L"while the player runs.\n\n" TEXT(TALLIX_WEB_ADDRESS),
-      MB_OK | MB_ICONINFORMATION);
-}
-
-void CMainWindow::Refresh() {
-  PollPlayer();
-  ReloadFile();
-  ShowLiveView();
+void CMainWindow::RunAction(AfterAction (*action)(const ActionContext&)) {
+  const ActionContext context{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
+  if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
 }
 
 void CMainWindow::FocusFilter() {
@@ -558,43 +453,163 @@ void CMainWindow::FocusFilter() {
   ::SendMessageW(hFilter, EM_SETSEL, 0, -1);
 }
 
+void CMainWindow::SortByColumn(int column) {
+  const SortColumn clicked = column == kRankColumn    ? SortColumn::kRank
+                             : column == kValueColumn ? SortColumn::kValue
+                             : column == kPlaysColumn ? SortColumn::kPlays
+                                                      : SortColumn::kExportOrder;
+  if (clicked == SortColumn::kExportOrder) return;  // the bars' column
+  if (m_collating.IsRunning()) TakeCollations();
+  m_counts.SetSort(ClickedSort(m_counts.Sort(), clicked));
+  // The rows under the selection are others now: it starts again at the
+  // top. Wine's list control goes over every row for a change of all rows'
+  // state, so only rows that have the state are changed.
+  HWND hValues = Child(IDC_VALUES);
+  LVITEMW none{};
+  if (::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
+    none.stateMask = LVIS_SELECTED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  }
+  const auto focused = ::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (focused >= 0) {
+    none.stateMask = LVIS_FOCUSED;
+    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&none));
+  }
+  ShowSortArrows();
+  UpdateView(kRowOrderChanged);
+  ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+void CMainWindow::TakeCollations() {
+  if (std::optional<Collations> collations = m_collating.Finish()) m_counts.SetCollations(std::move(*collations));
+}
+
+void CMainWindow::ShowSortArrows() {
+  HWND hHeader = m_hValuesHeader;
+  for (int column : {kRankColumn, kValueColumn, kPlaysColumn}) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!::SendMessageW(hHeader, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item))) continue;
+    const int format = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | SortArrow(m_counts.Sort(), column);
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    ::SendMessageW(hHeader, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void CMainWindow::CopySelectedRows() {
+  HWND hValues = Child(IDC_VALUES);
+  std::vector<ValueRow> rows;
+  const size_t count = m_counts.RowCount();
+  for (auto i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+       i >= 0 && static_cast<size_t>(i) < count;
+       i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
+    rows.push_back(m_counts.Entry(static_cast<size_t>(i)));
+  }
+  if (rows.empty()) return;
+  if (!PutOnClipboard(m_hWnd, CopyRows(m_counts.Category(), rows))) {
+    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + Wide(DecimalText(::GetLastError())) + L").",
+                MB_OK | MB_ICONERROR);
+  }
+}
+
+void CMainWindow::SelectAllRows() {
+  LVITEMW all{};
+  all.state = LVIS_SELECTED;
+  all.stateMask = LVIS_SELECTED;
+  ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&all));
+}
+
+// The remembered place, on a monitor that is still there; a window that was
+// maximized opens maximized when the system asked for a normal window.
+void CMainWindow::RestorePlacement(const std::optional<WINDOWPLACEMENT>& remembered, int& nCmdShow) {
+  if (!remembered) return;
+  WINDOWPLACEMENT placement = *remembered;
+  const RECT& normal = placement.rcNormalPosition;
+  if (normal.right - normal.left <= 0 || normal.bottom - normal.top <= 0) return;
+  RECT primary{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0);
+  const std::optional<RECT> area = m_options.workAreaOf(normal);
+  const ScreenRect placed = PlaceOnMonitor(ToScreenRect(normal),
+                                           area ? std::optional<ScreenRect>(ToScreenRect(*area)) : std::nullopt,
+                                           ToScreenRect(primary));
+  placement.rcNormalPosition = {placed.left, placed.top, placed.right, placed.bottom};
+  const bool bMaximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                          (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+  placement.length = sizeof placement;
+  placement.flags = 0;
+  placement.showCmd = SW_HIDE;
+  ::SetWindowPlacement(m_hWnd, &placement);
+  if (bMaximized && (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT)) nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CMainWindow::RememberView() {
+  if (m_options.strViewKey.empty()) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!::GetWindowPlacement(m_hWnd, &placement)) return;
+  WriteRegistryView(m_options.strViewKey, placement, m_counts.Category(), m_counts.Sort(), m_columnWidths);
+}
+
 void CMainWindow::SwitchTab(int step) {
   HWND hTabs = Child(IDC_TABS);
   const int current = static_cast<int>(::SendMessageW(hTabs, TCM_GETCURSEL, 0, 0));
   const int next = ((current + step) % kCategoryCount + kCategoryCount) % kCategoryCount;
   ::SendMessageW(hTabs, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
-  ShowCategory(next);
+  m_counts.SelectCategory(next);
+  UpdateView(kCategoryChanged);
 }
 
-// What the controls show --------------------------------------------------------
-
-void CMainWindow::ReloadFile() {
+ViewChange CMainWindow::ReadFile() {
+  m_collating.Cancel();
   m_counts.Load(ReadCountsFile(m_strPath));
-  // The notice may change the layout: first, while the list is still short.
-  ::SendMessageW(Child(IDC_VALUES), LVM_SETITEMCOUNT, 0, 0);
-  ShowNotice();
-  ShowStatus();
-  ShowCategory(m_counts.Category());
+  ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
+  return kFileChanged;
 }
 
-void CMainWindow::ShowCategory(int category) {
-  m_counts.SelectCategory(category);
+// One look at the player. When a plug-in object has saved (it does on its
+// way out), the file is read again.
+ViewChange CMainWindow::PollPlayer() {
+  PlayerLook look = m_watch.Look();
+  std::optional<BlockSnapshot> snapshot;
+  if (look.bLives && look.snapshot) snapshot = ReadBlock(*look.snapshot);
+  ViewChange changes = kNoViewChange;
+  if (look.bLives != m_live.PluginLives()) changes |= kPresenceChanged;
+  if (m_live.Update(look.bLives, snapshot)) changes |= kLiveChanged;
+  if (look.bSaved) changes |= ReadFile();
+  return changes;
+}
+
+// What the controls show ----------------------------------------------------------
+
+void CMainWindow::UpdateView(ViewChange changes) {
+  if (!m_hWnd) return;
   HWND hValues = Child(IDC_VALUES);
-  ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
-  ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
+  // A list control resized or given new column widths with many rows may
+  // take time for each of them: a new file's rows come after the layout.
+  if (Touches(changes, kFileChanged)) ::SendMessageW(hValues, LVM_SETITEMCOUNT, 0, 0);
+  if (Touches(changes, kFileChanged | kPresenceChanged | kSizeChanged | kMetricsChanged) && ShowNotice()) {
+    changes |= kSizeChanged;
+  }
+  if (Touches(changes, kSizeChanged | kMetricsChanged)) ApplyLayout();
+  if (Touches(changes, kFileChanged | kSizeChanged | kMetricsChanged)) ShowStatus();
+  if (Touches(changes, kFileChanged | kCategoryChanged | kFilterChanged | kRowOrderChanged)) ShowRows(changes);
+  if (Touches(changes, kLiveChanged | kPresenceChanged | kCategoryChanged)) ShowLiveList();
+}
+
+void CMainWindow::ShowRows(ViewChange changes) {
+  HWND hValues = Child(IDC_VALUES);
+  // A new count costs Wine's list control as much as a paint: the same rows
+  // in another order keep theirs.
+  if (static_cast<size_t>(::SendMessageW(hValues, LVM_GETITEMCOUNT, 0, 0)) != m_counts.RowCount()) {
+    ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
+  }
+  if (Touches(changes, kFileChanged | kCategoryChanged)) ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
   ::InvalidateRect(hValues, nullptr, TRUE);
   ::SetWindowTextW(Child(IDC_MATCHES), Wide(m_counts.MatchText()).c_str());
-  ShowLiveView();
 }
 
-void CMainWindow::ShowFilterResult() {
-  HWND hValues = Child(IDC_VALUES);
-  ::SendMessageW(hValues, LVM_SETITEMCOUNT, m_counts.RowCount(), 0);
-  ::InvalidateRect(hValues, nullptr, TRUE);
-  ::SetWindowTextW(Child(IDC_MATCHES), Wide(m_counts.MatchText()).c_str());
-}
-
-void CMainWindow::ShowLiveView() {
+void CMainWindow::ShowLiveList() {
   const int category = m_counts.Category();
   ::SetWindowTextW(Child(IDC_LIVE_HEADING), Wide(m_live.Heading(category)).c_str());
   HWND hLive = Child(IDC_LIVE);
@@ -626,21 +641,19 @@ void CMainWindow::ShowLiveView() {
 
 void CMainWindow::ShowStatus() {
   HWND hStatus = Child(IDC_STATUS);
-  const int s = static_cast<int>(m_nDpi);
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  const int stateWidth = ScaleForDpi(170, s);
-  const int savedWidth = ScaleForDpi(170, s);
-  int parts[3] = {std::max<int>(client.right - stateWidth - savedWidth, ScaleForDpi(100, s)), 0, -1};
-  parts[1] = parts[0] + savedWidth;
-  ::SendMessageW(hStatus, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  StatusParts parts = ComputeStatusParts(client.right, static_cast<int>(m_nDpi));
+  ::SendMessageW(hStatus, SB_SETPARTS, static_cast<WPARAM>(std::size(parts.edges)),
+                 reinterpret_cast<LPARAM>(parts.edges));
   ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(m_counts.Path()).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(SavedText(m_counts.LastWritten())).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
 }
 
-void CMainWindow::ShowNotice() {
-  const std::wstring notice = Wide(NoticeText(m_counts, m_live.PluginLives(), ImportOffered()));
+bool CMainWindow::ShowNotice() {
+  const std::wstring notice =
+      Wide(NoticeText(m_counts, m_live.PluginLives(), Offered().startFromPlayer == WriteRefusal::kNone));
   HWND hNotice = Child(IDC_NOTICE);
   ::SetWindowTextW(hNotice, notice.c_str());
   // Lines the text takes at the notice's width (it wraps).
@@ -648,20 +661,17 @@ void CMainWindow::ShowNotice() {
   if (!notice.empty()) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    RECT bounds{0, 0, std::max<LONG>(client.right - 2 * ScaleForDpi(8, static_cast<int>(m_nDpi)), 1), 0};
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, m_boldFont.get());
-    ::DrawTextW(hdc, notice.c_str(), static_cast<int>(notice.size()), &bounds,
+    RECT bounds{0, 0, NoticeTextWidth(client.right, static_cast<int>(m_nDpi)), 0};
+    const WindowDc dc(m_hWnd);
+    const SelectedObject font(dc.get(), m_boldFont.get());
+    ::DrawTextW(dc.get(), notice.c_str(), static_cast<int>(notice.size()), &bounds,
                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(m_hWnd, hdc);
     lines = std::max(1, static_cast<int>((bounds.bottom + m_metrics.nLineHeight - 1) / m_metrics.nLineHeight));
   }
-  ::ShowWindow(hNotice, notice.empty() ? SW_HIDE : SW_SHOWNA);
-  if (lines != m_nNoticeLines) {
-    m_nNoticeLines = lines;
-    Layout();
-  }
+  // Shown or hidden with the layout it changes.
+  if (lines == m_nNoticeLines) return false;
+  m_nNoticeLines = lines;
+  return true;
 }
 
 LRESULT CMainWindow::OnValuesDisplayInfo(NMLVDISPINFOW& info) {
@@ -694,7 +704,7 @@ LRESULT CMainWindow::OnValuesCustomDraw(NMLVCUSTOMDRAW& draw) {
       if (!::SendMessageW(draw.nmcd.hdr.hwndFrom, LVM_GETSUBITEMRECT, index, reinterpret_cast<LPARAM>(&cell))) {
         return CDRF_DODEFAULT;
       }
-      const int inset = ScaleForDpi(3, static_cast<int>(m_nDpi));
+      const int inset = BarInset(static_cast<int>(m_nDpi));
       const double fraction = m_counts.Row(index).fBar;
       const int width = static_cast<int>(std::lround((cell.right - cell.left - 2 * inset) * fraction));
       if (width <= 0) return CDRF_DODEFAULT;
@@ -710,27 +720,29 @@ LRESULT CMainWindow::OnValuesCustomDraw(NMLVCUSTOMDRAW& draw) {
 
 void CMainWindow::ApplyFonts() {
   LOGFONTW font = MessageFontForDpi(m_nDpi);
-  m_font.reset(::CreateFontIndirectW(&font));
+  UniqueGdiObject normal(::CreateFontIndirectW(&font));
   font.lfWeight = FW_BOLD;
-  m_boldFont.reset(::CreateFontIndirectW(&font));
+  UniqueGdiObject bold(::CreateFontIndirectW(&font));
 
-  HDC hdc = ::GetDC(m_hWnd);
-  HGDIOBJ old = ::SelectObject(hdc, m_font.get());
   TEXTMETRICW metrics{};
-  ::GetTextMetricsW(hdc, &metrics);
   SIZE label{};
-  ::GetTextExtentPoint32W(hdc, L"Filter:", 7, &label);
-  ::SelectObject(hdc, old);
-  ::ReleaseDC(m_hWnd, hdc);
-
+  {
+    const WindowDc dc(m_hWnd);
+    const SelectedObject selected(dc.get(), normal.get());
+    ::GetTextMetricsW(dc.get(), &metrics);
+    ::GetTextExtentPoint32W(dc.get(), L"Filter:", 7, &label);
+  }
   m_metrics.nDpi = static_cast<int>(m_nDpi);
   m_metrics.nLineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-  m_metrics.nLabelWidth = label.cx + ScaleForDpi(2, m_metrics.nDpi);
+  m_metrics.nLabelWidth = LabelWidth(label.cx, m_metrics.nDpi);
   for (int nId : {IDC_TABS, IDC_FILTER_LABEL, IDC_FILTER, IDC_MATCHES, IDC_VALUES, IDC_LIVE_HEADING, IDC_LIVE,
                   IDC_STATUS}) {
-    ::SendMessageW(Child(nId), WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    ::SendMessageW(Child(nId), WM_SETFONT, reinterpret_cast<WPARAM>(normal.get()), FALSE);
   }
-  ::SendMessageW(Child(IDC_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont.get()), FALSE);
+  ::SendMessageW(Child(IDC_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), FALSE);
+  // The controls hold the new fonts now: the old ones may go.
+  m_font = std::move(normal);
+  m_boldFont = std::move(bold);
   ::SendMessageW(Child(IDC_STATUS), WM_SIZE, 0, 0);
   RECT status{};
   ::GetWindowRect(Child(IDC_STATUS), &status);
@@ -740,97 +752,95 @@ void CMainWindow::ApplyFonts() {
 void CMainWindow::ApplyColumnWidths() {
   const int dpi = static_cast<int>(m_nDpi);
   const int scrollbar = ::GetSystemMetrics(SM_CXVSCROLL);
-  auto fit = [&](HWND hList, int bar) {
+  auto fit = [&](HWND hList, bool bWithBar) {
     RECT client{};
     ::GetClientRect(hList, &client);
-    const int rank = ScaleForDpi(48, dpi);
-    const int plays = ScaleForDpi(64, dpi);
-    const int value = std::max<int>(client.right - rank - plays - bar - scrollbar, ScaleForDpi(120, dpi));
+    ColumnWidths widths = ComputeColumnWidths(client.right, scrollbar, dpi, bWithBar);
+    if (bWithBar && m_columnWidths) {
+      widths.nRank = ScaleForDpi((*m_columnWidths)[0], dpi);
+      widths.nValue = ScaleForDpi((*m_columnWidths)[1], dpi);
+      widths.nPlays = ScaleForDpi((*m_columnWidths)[2], dpi);
+    }
     // Only what changes: each change makes the control go over its rows.
     auto width = [&](int column, int cx) {
       if (::SendMessageW(hList, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) != cx) {
         ::SendMessageW(hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), cx);
       }
     };
-    width(kRankColumn, rank);
-    width(kValueColumn, value);
-    width(kPlaysColumn, plays);
-    if (bar > 0) width(kBarColumn, bar);
+    width(kRankColumn, widths.nRank);
+    width(kValueColumn, widths.nValue);
+    width(kPlaysColumn, widths.nPlays);
+    if (bWithBar) width(kBarColumn, widths.nBar);
   };
-  fit(Child(IDC_VALUES), ScaleForDpi(140, dpi));
-  fit(Child(IDC_LIVE), 0);
+  fit(Child(IDC_VALUES), true);
+  fit(Child(IDC_LIVE), false);
 }
 
 void CMainWindow::LoadIcons() {
   const HINSTANCE hInstance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
   const int dpi = static_cast<int>(m_nDpi);
-  const int big = ScaleForDpi(32, dpi);
-  const int small = ScaleForDpi(16, dpi);
-  m_bigIcon.reset(static_cast<HICON>(::LoadImageW(hInstance, MAKEINTRESOURCEW(IDI_TALLIX), IMAGE_ICON, big, big, 0)));
-  m_smallIcon.reset(
-      static_cast<HICON>(::LoadImageW(hInstance, MAKEINTRESOURCEW(IDI_TALLIX), IMAGE_ICON, small, small, 0)));
-  if (m_bigIcon) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
-  if (m_smallIcon) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+  auto load = [&](bool bBig) {
+    const int size = IconSize(dpi, bBig);
+    return static_cast<HICON>(::LoadImageW(hInstance, MAKEINTRESOURCEW(IDI_TALLIX), IMAGE_ICON, size, size, 0));
+  };
+  UniqueIcon big(load(true));
+  UniqueIcon small(load(false));
+  if (big) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  if (small) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  m_bigIcon = std::move(big);
+  m_smallIcon = std::move(small);
 }
 
-void CMainWindow::Layout() {
+// The controls move together (DeferWindowPos) and copy none of their old
+// pixels: a control moved down would otherwise carry along whatever the
+// control moved before it had just left on the screen. Each moved control
+// paints afresh, and the window paints what they uncovered.
+void CMainWindow::ApplyLayout() {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const WindowLayout layout = ComputeLayout(client.right, client.bottom, m_metrics, m_nNoticeLines);
-  auto place = [&](int nId, const LayoutRect& r) {
+  const std::pair<int, LayoutRect> places[] = {
+      {IDC_TABS, layout.tabs},       {IDC_NOTICE, layout.notice}, {IDC_FILTER_LABEL, layout.filterLabel},
+      {IDC_FILTER, layout.filter},   {IDC_MATCHES, layout.matches}, {IDC_VALUES, layout.list},
+      {IDC_LIVE_HEADING, layout.liveHeading}, {IDC_LIVE, layout.live},
+  };
+  struct Move {
+    HWND hChild;
+    RECT from, to;
+    UINT nShow;  // SWP_SHOWWINDOW, SWP_HIDEWINDOW or 0
+  };
+  std::vector<Move> moves;
+  for (const auto& [nId, r] : places) {
     HWND hChild = Child(nId);
     RECT now{};
     ::GetWindowRect(hChild, &now);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
-    if (now.left != r.x || now.top != r.y || now.right - now.left != r.cx || now.bottom - now.top != r.cy) {
-      ::MoveWindow(hChild, r.x, r.y, r.cx, r.cy, TRUE);
+    const RECT to{r.x, r.y, r.x + r.cx, r.y + r.cy};
+    const bool bVisible = ::IsWindowVisible(hChild) != FALSE;
+    const bool bShown = nId != IDC_NOTICE || m_nNoticeLines > 0;
+    const UINT nShow = bShown == bVisible ? 0u : bShown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    if (!::EqualRect(&now, &to) || nShow) moves.push_back({hChild, now, to, nShow});
+  }
+  if (moves.empty()) {
+    ApplyColumnWidths();
+    return;
+  }
+  HDWP hPositions = ::BeginDeferWindowPos(static_cast<int>(moves.size()));
+  for (const Move& move : moves) {
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | move.nShow;
+    const int cx = move.to.right - move.to.left;
+    const int cy = move.to.bottom - move.to.top;
+    if (hPositions) {
+      hPositions = ::DeferWindowPos(hPositions, move.hChild, nullptr, move.to.left, move.to.top, cx, cy, flags);
     }
-  };
-  place(IDC_TABS, layout.tabs);
-  place(IDC_NOTICE, layout.notice);
-  place(IDC_FILTER_LABEL, layout.filterLabel);
-  place(IDC_FILTER, layout.filter);
-  place(IDC_MATCHES, layout.matches);
-  place(IDC_VALUES, layout.list);
-  place(IDC_LIVE_HEADING, layout.liveHeading);
-  place(IDC_LIVE, layout.live);
+    if (!hPositions) ::SetWindowPos(move.hChild, nullptr, move.to.left, move.to.top, cx, cy, flags);
+  }
+  if (hPositions) ::EndDeferWindowPos(hPositions);
   ApplyColumnWidths();
-  ShowStatus();
-}
-
-// One look at the player: whether a plug-in object lives and what its block
-// holds now. When it has gone (it saved on the way), the file is read again.
-// True when the live view has something new to show.
-bool CMainWindow::PollPlayer() {
-  const bool bLives = PluginObjectLives();
-  bool bSaved = false;
-  if (bLives && !m_shutdownEvent) {
-    m_shutdownEvent.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
+  for (const Move& move : moves) {
+    ::InvalidateRect(m_hWnd, &move.from, TRUE);
+    ::RedrawWindow(move.hChild, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
-  if (m_shutdownEvent && ::WaitForSingleObject(m_shutdownEvent.get(), 0) == WAIT_OBJECT_0) bSaved = true;
-  if (m_live.PluginLives() && !bLives) bSaved = true;
-  if (!bLives) {
-    // Let go of the old objects: a new plug-in object makes its own.
-    m_shutdownEvent.reset();
-    m_block = PublishedBlock();
-  }
-
-  std::optional<BlockSnapshot> snapshot;
-  if (bLives) {
-    if (!m_block.IsOpen()) m_block.Open();
-    if (m_block.IsOpen()) {
-      if (const auto copy = StableCopy([&] { return m_block.Copy(); })) snapshot = ReadBlock(*copy);
-    }
-  }
-  const bool bLivesChanged = bLives != m_live.PluginLives();
-  const bool bChanged = m_live.Update(bLives, snapshot);
-  if (bSaved && m_hWnd) ReloadFile();
-  if (bLivesChanged && m_hWnd) ShowNotice();
-  return bChanged;
-}
-
-void CMainWindow::Say(const std::wstring& text, UINT nType) const {
-  ::MessageBoxW(m_hWnd, text.c_str(), kMainWindowTitle, nType);
 }
 
 // The program -------------------------------------------------------------------
@@ -861,12 +871,12 @@ int RunTallixWindow(HINSTANCE hInstance, WindowOptions options, int nCmdShow) {
   const ComApartment apartment;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&controls);
-  if (!CMainWindow::RegisterClass(hInstance)) return 1;
+  if (!CMainWindow::RegisterWindowClass(hInstance)) return 1;
   CMainWindow window(std::move(options));
   if (!window.Create(hInstance, nCmdShow)) return 1;
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (window.TranslateMessage(msg)) continue;
+    if (window.HandleKeyboardMessage(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -1,18 +1,27 @@
 // The Tallix window: the database file's counts by category, a filter, the
 // live top ten of the shared block and a status line. A thin view: the
-// counts model and the live model hold what it shows, and each message is a
-// method named for what it does.
+// counts model and the live model hold what it shows, the actions live in
+// window_actions.h, and every change reaches the controls through one
+// UpdateView(what changed).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "text/shared_string.h"
-#include "tools/block/published_block.h"
+#include "tools/block/player_watch.h"
+#include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/live_model.h"
+#include "tools/window/locale_collator.h"
+#include "tools/window/remembered_view.h"
+#include "tools/window/view_registry.h"
+#include "tools/window/view_change.h"
+#include "tools/window/window_actions.h"
 #include "tools/window/window_layout.h"
 #include "win32/unique_handle.h"
 
@@ -29,6 +38,12 @@ struct WindowOptions {
   CSharedString strDatabasePath;
   // How often the live view looks at the player, in milliseconds.
   UINT nPollMs = 500;
+  // Where under HKEY_CURRENT_USER the window remembers its view; empty
+  // remembers nothing.
+  std::wstring strViewKey = kWindowViewKey;
+  // The work area of the monitor that holds a rect, or nothing when no
+  // monitor does; empty for the system's own monitors.
+  std::function<std::optional<RECT>(const RECT&)> workAreaOf;
 };
 
 class CMainWindow {
@@ -38,11 +53,12 @@ class CMainWindow {
   CMainWindow& operator=(const CMainWindow&) = delete;
   ~CMainWindow();
 
-  // Registers the class once per process.
-  static bool RegisterClass(HINSTANCE hInstance);
+  // Registers the window class once per process.
+  static bool RegisterWindowClass(HINSTANCE hInstance);
   HWND Create(HINSTANCE hInstance, int nCmdShow);
-  // Keys of the menu, and Tab between the controls.
-  bool TranslateMessage(MSG& msg);
+  // The message loop's first look at each message: the menu's keys, then Tab
+  // and the arrows between the controls. True when the message was handled.
+  bool HandleKeyboardMessage(MSG& msg);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
@@ -50,53 +66,59 @@ class CMainWindow {
 
   LRESULT OnCreate();
   void OnDestroy();
-  void OnSize();
   void OnActivate(WPARAM wParam);
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnNotify(const NMHDR& header);
-  void OnTimer();
   void OnDpiChanged(UINT dpi, const RECT& suggested);
-  void OnSettingChange();
   void OnSysColorChange();
   void OnInitMenuPopup(HMENU hMenu);
   void OnGetMinMaxInfo(MINMAXINFO& info);
+  void OnContextMenu(HWND hWnd, LPARAM lParam);
+  void OnValuesHeaderNotify(const NMHEADERW& header);
 
-  // Menu actions.
-  void Export();
-  void OpenReport();
-  void ImportLibrary();
-  void OpenDatabaseFolder();
-  void OpenWebSite();
-  void ShowAbout();
-  void Refresh();
+  void CreateControls();
+  // What the window gives an action, and the action run with it.
+  OfferedActions Offered() const;
+  void RunAction(AfterAction (*action)(const ActionContext&));
   void FocusFilter();
   void SwitchTab(int step);
+  // The list of values: sorted by a click on a header, copied, all selected.
+  void SortByColumn(int column);
+  void ShowSortArrows();
+  void CopySelectedRows();
+  void SelectAllRows();
+  // The view the window remembered, put back; and remembered at its close.
+  void RestorePlacement(const std::optional<WINDOWPLACEMENT>& remembered, int& nCmdShow);
+  void RememberView();
+  // The background's locale order handed to the counts model, waited for
+  // when it is still being made.
+  void TakeCollations();
+  // The file read again into the counts model.
+  ViewChange ReadFile();
+  // One look at the player; what it changed.
+  ViewChange PollPlayer();
 
-  // What the controls show, from the models.
-  void ReloadFile();
-  void ShowCategory(int category);
-  void ShowFilterResult();
-  void ShowLiveView();
+  // Brings the controls up to date with the models, for what changed.
+  void UpdateView(ViewChange changes);
+  // The notice's text; true when the lines it takes changed.
+  bool ShowNotice();
+  void ApplyLayout();
+  void ApplyColumnWidths();
+  void ShowRows(ViewChange changes);
+  void ShowLiveList();
   void ShowStatus();
-  void ShowNotice();
   LRESULT OnValuesDisplayInfo(NMLVDISPINFOW& info);
   LRESULT OnValuesCustomDraw(NMLVCUSTOMDRAW& draw);
   void ApplyFonts();
-  void ApplyColumnWidths();
   void LoadIcons();
-  void Layout();
-  bool PollPlayer();
 
-  bool ImportOffered() const;
-  bool CanExport() const;
-  // A message box of the window, with fixed texts.
-  void Say(const std::wstring& text, UINT nType) const;
   HWND Child(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
 
   WindowOptions m_options;
   CSharedString m_strPath;
   HWND m_hWnd = nullptr;
-  HWND m_hFocus = nullptr;  // the control that had the focus when the window was left
+  HWND m_hFocus = nullptr;
+  HWND m_hValuesHeader = nullptr;  // the list of values' header, a child of the list  // the control that had the focus when the window was left
   UINT m_nDpi = 96;
   LayoutMetrics m_metrics;
   int m_nNoticeLines = 0;
@@ -104,12 +126,18 @@ class CMainWindow {
   UniqueGdiObject m_boldFont;
   UniqueIcon m_bigIcon;
   UniqueIcon m_smallIcon;
-  UniqueAcceleratorTable m_accelerators;
+  HACCEL m_hAccelerators = nullptr;  // a resource: the system frees it
 
+  CLocaleCollator m_collator;
+  ViewChoice m_view;  // what was remembered, until the controls show it
+  // The widths of Rank, Value and Plays at 96 DPI, once a person set them;
+  // until then Value takes what the others leave.
+  std::optional<RememberedWidths> m_columnWidths;
   CCountsModel m_counts;
+  // Goes before the counts it reads.
+  CBackgroundCollation m_collating;
   CLiveModel m_live;
-  PublishedBlock m_block;
-  UniqueHandle m_shutdownEvent;
+  CPlayerWatch m_watch;
 };
 
 // The whole program: brings a running window forward instead of opening a

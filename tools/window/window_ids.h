@@ -3,6 +3,9 @@
 #pragma once
 
 #define IDI_TALLIX 1
+#define IDR_MAIN_MENU 2
+#define IDR_MAIN_ACCELERATORS 3
+#define IDD_LIBRARY_READING 4
 
 #define IDC_TABS 100
 #define IDC_NOTICE 101
@@ -13,6 +16,10 @@
 #define IDC_LIVE_HEADING 106
 #define IDC_LIVE 107
 #define IDC_STATUS 108
+
+// The progress dialog of the library's reading.
+#define IDC_READING_TEXT 120
+#define IDC_READING_BAR 121
 
 #define IDM_EXPORT 40001
 #define IDM_REPORT 40002
@@ -25,3 +32,14 @@
 #define IDM_PREVIOUS_TAB 40013
 #define IDM_WEB_SITE 40020
 #define IDM_ABOUT 40021
+
+// The confirmation of the start from the player's counts.
+#define IDD_IMPORT_CONFIRMATION 200
+#define IDC_IMPORT_ITEMS 201
+#define IDC_IMPORT_CATEGORIES 202
+#define IDC_IMPORT_QUESTION 203
+
+// The list of values' context menu.
+#define IDR_VALUES_MENU 300
+#define IDM_COPY 40030
+#define IDM_SELECT_ALL 40031

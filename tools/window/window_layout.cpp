@@ -6,9 +6,17 @@ namespace tallix {
 
 int ScaleForDpi(int value, int dpi) noexcept { return (value * dpi + 48) / 96; }
 
+namespace {
+
+constexpr int kMargin = 8;
+
+}  // namespace
+
+int MarginForDpi(int dpi) noexcept { return ScaleForDpi(kMargin, dpi); }
+
 WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& m, int noticeLines) noexcept {
   auto s = [&](int value) { return ScaleForDpi(value, m.nDpi); };
-  const int margin = s(8);
+  const int margin = MarginForDpi(m.nDpi);
   const int gap = s(6);
   const int width = std::max(clientWidth - 2 * margin, 0);
   const int bottom = std::max(clientHeight - m.nStatusHeight - margin, 0);
@@ -18,8 +26,10 @@ WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetric
   layout.tabs = {margin, y, width, m.nLineHeight + s(10)};
   y += layout.tabs.cy + gap;
   if (noticeLines > 0) {
+    // A margin under it, as around the window: the notice stands apart from
+    // the filter row that it pushed down.
     layout.notice = {margin, y, width, noticeLines * m.nLineHeight + s(4)};
-    y += layout.notice.cy + gap;
+    y += layout.notice.cy + margin;
   }
 
   // The live view takes a third of the width, never less than it needs for
@@ -49,5 +59,39 @@ void DefaultWindowSize(int dpi, int& cx, int& cy) noexcept {
   cx = ScaleForDpi(900, dpi);
   cy = ScaleForDpi(600, dpi);
 }
+
+void MinimumWindowSize(int dpi, int& cx, int& cy) noexcept {
+  cx = ScaleForDpi(480, dpi);
+  cy = ScaleForDpi(320, dpi);
+}
+
+int NoticeTextWidth(int clientWidth, int dpi) noexcept {
+  return std::max(clientWidth - 2 * MarginForDpi(dpi), 1);
+}
+
+StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept {
+  const int stateWidth = ScaleForDpi(170, dpi);
+  const int savedWidth = ScaleForDpi(170, dpi);
+  StatusParts parts;
+  parts.edges[0] = std::max(clientWidth - stateWidth - savedWidth, ScaleForDpi(100, dpi));
+  parts.edges[1] = parts.edges[0] + savedWidth;
+  return parts;
+}
+
+ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept {
+  ColumnWidths widths;
+  widths.nRank = ScaleForDpi(48, dpi);
+  widths.nPlays = ScaleForDpi(64, dpi);
+  widths.nBar = bWithBar ? ScaleForDpi(140, dpi) : 0;
+  widths.nValue = std::max(listClientWidth - widths.nRank - widths.nPlays - widths.nBar - scrollbarWidth,
+                           ScaleForDpi(120, dpi));
+  return widths;
+}
+
+int LabelWidth(int textWidth, int dpi) noexcept { return textWidth + ScaleForDpi(2, dpi); }
+
+int BarInset(int dpi) noexcept { return ScaleForDpi(3, dpi); }
+
+int IconSize(int dpi, bool bBig) noexcept { return ScaleForDpi(bBig ? 32 : 16, dpi); }
 
 }  // namespace tallix

@@ -30,9 +30,36 @@ struct WindowLayout {
 // `value` pixels at 96 DPI, at `dpi`.
 int ScaleForDpi(int value, int dpi) noexcept;
 
+// The room around the window's controls, and under the notice.
+int MarginForDpi(int dpi) noexcept;
+
 WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetrics& metrics, int noticeLines) noexcept;
 
-// The window's first size, in pixels at `dpi`.
+// The window's first size, and the smallest it can be made, in pixels at `dpi`.
 void DefaultWindowSize(int dpi, int& cx, int& cy) noexcept;
+void MinimumWindowSize(int dpi, int& cx, int& cy) noexcept;
+
+// The width the notice's text wraps at.
+int NoticeTextWidth(int clientWidth, int dpi) noexcept;
+
+// The status line's parts: the path takes what the saved time and the
+// file's state leave. Right edges, the last one -1 (to the end).
+struct StatusParts {
+  int edges[3] = {0, 0, -1};
+};
+StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept;
+
+// A list's columns: the value takes what the rank, the plays and the bar
+// (0 for a list without one) leave of the list's client width.
+struct ColumnWidths {
+  int nRank = 0, nValue = 0, nPlays = 0, nBar = 0;
+};
+ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept;
+// The filter label's width for its text's: a little room after it.
+int LabelWidth(int textWidth, int dpi) noexcept;
+// The room between a row's bar and its cell's edges.
+int BarInset(int dpi) noexcept;
+// The window's icons: the big one and the small one.
+int IconSize(int dpi, bool bBig) noexcept;
 
 }  // namespace tallix

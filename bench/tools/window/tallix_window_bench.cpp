@@ -7,6 +7,7 @@
 // Memory is measured in child processes of this program, one for the store
 // and one for the window, so that neither reuses what the other freed.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,10 +20,10 @@
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
-#include "tools/block/published_block.h"
-#include "tools/block/stable_copy.h"
+#include "tools/block/player_watch.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/library_import/library_import.h"
+#include "tools/window/locale_collator.h"
 #include "tools/window/main_window.h"
 #include "tools/window/window_ids.h"
 #include "win32/unique_handle.h"
@@ -68,9 +69,12 @@ double OpenAndPaint(CMainWindow& window) {
   return Now() - start;
 }
 
+// A window that remembers nothing: each one opens as at a first start, in
+// the export's order, whatever the one before it was left with.
 WindowOptions OptionsFor(const CSharedString& database) {
   WindowOptions options;
   options.strDatabasePath = database;
+  options.strViewKey.clear();
   return options;
 }
 
@@ -127,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  CMainWindow::RegisterClass(::GetModuleHandleW(nullptr));
+  CMainWindow::RegisterWindowClass(::GetModuleHandleW(nullptr));
   if (argc == 4 && std::wcscmp(argv[1], L"--memory") == 0) return MeasureMemory(argv[2], FromWide(argv[3]));
 
   const bench::HeavyUsersFile heavy(L"tallix_window_bench");
@@ -232,6 +236,128 @@ int wmain(int argc, wchar_t** argv) {
     });
   }
 
+  // The sort of the titles in the window's model, by each column: the first
+  // sort of the category, which orders every title by the user's locale
+  // once, and a sort after it (the reverse, another column), each with the
+  // first screen of rows.
+  struct ColumnSort {
+    const char* pszName;
+    SortColumn column;
+    double first = 0, again = 0;
+  } sorts[] = {{"Rank", SortColumn::kRank}, {"Value", SortColumn::kValue}, {"Plays", SortColumn::kPlays}};
+  size_t titles = 0;
+  double collation = 0;
+  {
+    const CLocaleCollator collator;
+    CCountsModel model;
+    model.SetCollator(collator);
+    model.Load(ReadCountsFile(database));
+    titles = model.RowCount();
+    auto sortBy = [&](SortOrder order) {
+      const double start = Now();
+      model.SetSort(order);
+      for (size_t i = 0; i < 40; ++i) model.Row(i);
+      return Now() - start;
+    };
+    for (ColumnSort& sort : sorts) {
+      sort.first = BestSeconds([&] {
+        model.SetSort({});
+        model.Load(ReadCountsFile(database));  // the titles' order in the locale forgotten
+        return sortBy({sort.column, false});
+      });
+      sort.again = BestSeconds([&] {
+        sortBy({sort.column, false});
+        return sortBy({sort.column, true});
+      });
+    }
+    collation = BestSeconds([&] {
+      const double start = Now();
+      CollateValues(model.Database().m_maps[0], collator);
+      return Now() - start;
+    });
+  }
+
+  // The same sorts in the window, a click on each header applied and the
+  // list painted: right after the window opened (the click makes the
+  // locale's order itself, or waits for the thread that makes it a moment
+  // after the file is read), and once that order is there. And the list
+  // control's own cost: a new count of rows without a paint, for few rows and
+  // for every title, a paint of the rows in view, and a change of every
+  // row's state.
+  double clickFirst = 0, setCount1k = 0, setCountAll = 0, listPaint = 0, selectAll = 0, deselectAll = 0;
+  double clicks[3] = {};
+  int rowsInView = 0;
+  {
+    auto click = [&](HWND hWnd, int column) {
+      HWND hList = ::GetDlgItem(hWnd, IDC_VALUES);
+      NMLISTVIEW notice{};
+      notice.hdr = {hList, IDC_VALUES, LVN_COLUMNCLICK};
+      notice.iItem = -1;
+      notice.iSubItem = column;
+      const double start = Now();
+      ::SendMessageW(hWnd, WM_NOTIFY, IDC_VALUES, reinterpret_cast<LPARAM>(&notice));
+      ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      return Now() - start;
+    };
+    clickFirst = BestSeconds([&] {
+      CMainWindow window(OptionsFor(database));
+      HWND hWnd = window.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+      const double seconds = click(hWnd, 1);
+      ::DestroyWindow(hWnd);
+      DrainMessages();
+      return seconds;
+    });
+    CMainWindow window(OptionsFor(database));
+    HWND hWnd = window.Create(::GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+    const DWORD end = ::GetTickCount() + 3000;  // the locale's order made meanwhile
+    for (DWORD now = ::GetTickCount(); now < end; now = ::GetTickCount()) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+      DrainMessages();
+    }
+    for (int column = 0; column < 3; ++column) {
+      clicks[column] = BestSeconds([&] { return click(hWnd, column); });
+    }
+    HWND hList = ::GetDlgItem(hWnd, IDC_VALUES);
+    const LRESULT all = ::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0);
+    auto setCount = [&](WPARAM count) {
+      const double start = Now();
+      ::SendMessageW(hList, LVM_SETITEMCOUNT, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+      return Now() - start;
+    };
+    setCount1k = BestSeconds([&] {
+      setCount(static_cast<WPARAM>(all));
+      return setCount(1000);
+    });
+    setCountAll = BestSeconds([&] {
+      setCount(1000);
+      return setCount(static_cast<WPARAM>(all));
+    });
+    // A change of every row's state at once: all selected (Ctrl+A), and the
+    // selection and the focus taken from every row, which Wine's list
+    // control does row by row.
+    auto allRows = [&](UINT state, UINT mask) {
+      LVITEMW item{};
+      item.state = state;
+      item.stateMask = mask;
+      const double start = Now();
+      ::SendMessageW(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+      return Now() - start;
+    };
+    // Seconds each under Wine: measured once.
+    allRows(0, LVIS_SELECTED);
+    selectAll = allRows(LVIS_SELECTED, LVIS_SELECTED);
+    deselectAll = allRows(0, LVIS_SELECTED | LVIS_FOCUSED);
+    rowsInView = static_cast<int>(::SendMessageW(hList, LVM_GETCOUNTPERPAGE, 0, 0));
+    listPaint = BestSeconds([&] {
+      const double start = Now();
+      ::InvalidateRect(hList, nullptr, TRUE);
+      ::UpdateWindow(hList);
+      return Now() - start;
+    });
+    ::DestroyWindow(hWnd);
+    DrainMessages();
+  }
+
   // The live view while a plug-in object lives: its mutex and its block, as
   // the plug-in creates them, and the window idle for a few seconds.
   double idleCpu = 0;
@@ -259,15 +385,14 @@ int wmain(int argc, wchar_t** argv) {
     UniqueHandle mutex(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME));
     UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                               TALLIX_SHARED_LIST_SIZE, TALLIX_SHARED_LIST_NAME));
-    PublishedBlock block;
-    block.Open();
+    CPlayerWatch watch;
     constexpr int kLooks = 10000;
     look = BestSeconds([&] {
       const double start = Now();
       for (int i = 0; i < kLooks; ++i) {
-        if (!PluginObjectLives()) return 1e9;
-        const auto copy = StableCopy([&] { return block.Copy(); });
-        if (copy) ReadBlock(*copy);
+        const PlayerLook seen = watch.Look();
+        if (!seen.bLives) return 1e9;
+        if (seen.snapshot) ReadBlock(*seen.snapshot);
       }
       return (Now() - start) / kLooks;
     });
@@ -286,6 +411,21 @@ int wmain(int argc, wchar_t** argv) {
               "%.1f ms (%zu titles match \"midnigh\"; at most 30 ms); of a key, the filter itself %.1f ms and the "
               "list control's new count and paint %.1f ms\n",
               firstKey * 1e3, nextKeys * 1e3, deleteKey * 1e3, matches, modelKey * 1e3, listPart * 1e3);
+  for (const ColumnSort& sort : sorts) {
+    std::printf("sort of %zu titles by %s: the category's first sort %.1f ms, a sort after it %.1f ms (at most 30 ms)\n",
+                titles, sort.pszName, sort.first * 1e3, sort.again * 1e3);
+  }
+  std::printf("the titles in the user's locale's order, once per category: %.1f ms\n", collation * 1e3);
+  std::printf("in the window, a click on a header, applied and painted: Rank %.1f ms, Value %.1f ms, Plays %.1f ms "
+              "(at most 30 ms); right after the window opened, before the locale's order is made on its own "
+              "thread, %.1f ms\n",
+              clicks[0] * 1e3, clicks[1] * 1e3, clicks[2] * 1e3, clickFirst * 1e3);
+  std::printf("Wine's list view: a new count of rows without a paint %.2f ms for 1000 rows, %.2f ms for %zu; a "
+              "paint of the %d rows in view %.1f ms, %.2f ms a row; every row selected %.1f ms; the selection and "
+              "the focus taken from every row %.1f ms, %.2f us a row\n",
+              setCount1k * 1e3, setCountAll * 1e3, titles, rowsInView, listPaint * 1e3,
+              rowsInView > 0 ? listPaint * 1e3 / rowsInView : 0.0, selectAll * 1e3, deselectAll * 1e3,
+              titles ? deselectAll * 1e6 / static_cast<double>(titles) : 0.0);
   std::printf("memory: plug-in's store %lu KiB, window %lu KiB: %.2f x the store (at most 1.5); with the titles "
               "filtered %lu KiB: %.2f x the store\n",
               static_cast<unsigned long>(storeKiB), static_cast<unsigned long>(windowKiB),

@@ -1,7 +1,11 @@
 #include "tests/tools/library_import/library_fixture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -62,6 +66,20 @@ void PlantSave(std::vector<FixtureItem>& items) {
     } else {
       ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
+  };
+}
+
+// What TALLIX_FAKE_LIBRARY_HOLD asks for: the first item waits for the event.
+void PlantHold(std::vector<FixtureItem>& items) {
+  wchar_t szName[256] = {};
+  const DWORD length = ::GetEnvironmentVariableW(kFakeHoldVariable, szName, 256);
+  if (length == 0 || length >= 256 || items.empty()) return;
+  const std::wstring name(szName, length);
+  std::function<void()> before = std::move(items[0].item.onItem);
+  items[0].item.onItem = [name, before] {
+    if (before) before();
+    const UniqueHandle hEvent(::OpenEventW(SYNCHRONIZE, FALSE, name.c_str()));
+    if (hEvent) ::WaitForSingleObject(hEvent.get(), 10000);
   };
 }
 
@@ -163,6 +181,7 @@ CComPtr<CFakeCore> MakeFixtureCore(FakeLibraryMode mode) {
   CComPtr<CFakeMediaCollection> spCollection = CFakeMediaCollection::Create();
   std::vector<FixtureItem> items = FixtureItems();
   PlantSave(items);
+  PlantHold(items);
   for (FixtureItem& fixture : items) spCollection->AddItem(std::move(fixture.item));
   spCollection->SetQueriesAvailable(mode == FakeLibraryMode::kQueries);
   if (mode == FakeLibraryMode::kItemListFails) spCollection->SetGetByAttributeResult(E_FAIL);

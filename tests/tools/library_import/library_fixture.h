@@ -31,6 +31,9 @@ FakeLibraryMode FakeLibraryModeFromEnvironment();
 // FROM is moved over TO, as the plug-in's save replaces the database file
 // (an empty FROM deletes TO). Once, in the process that reads the library.
 inline constexpr wchar_t kFakeSaveVariable[] = L"TALLIX_FAKE_LIBRARY_SAVE";
+// Set to the name of an event: the reading stops at the first item until the
+// event is set (ten seconds at most), so that a test sees it under way.
+inline constexpr wchar_t kFakeHoldVariable[] = L"TALLIX_FAKE_LIBRARY_HOLD";
 
 // A fixture item: the item itself and what the library knows of it.
 struct FixtureItem {

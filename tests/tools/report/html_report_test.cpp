@@ -75,8 +75,11 @@ TEST(HtmlReport, ChartsTheTopValuesAndTablesTheFirstFiveHundred) {
   EXPECT_NE(section.find(">Genre 000002</text><rect x=\"0\" y=\"53\" width=\"79.9%\""), std::string::npos);
   EXPECT_NE(section.find(">Genre 000003</text>"), std::string::npos);
   EXPECT_EQ(section.find(">Genre 000004</text>"), std::string::npos);
-  EXPECT_EQ(CountOf(section, "<tr><td class=\"rank\">"), 500u);
-  EXPECT_NE(section.find("<tr><td class=\"rank\">500</td><td class=\"value\">Genre 000500</td><td class=\"plays\">101</td>"),
+  // Row numbers under "#": "Rank" is the top-ten place, which the window and the CSV show.
+  EXPECT_NE(section.find("<th class=\"row\">#</th><th>Value</th>"), std::string::npos);
+  EXPECT_EQ(section.find("Rank"), std::string::npos);
+  EXPECT_EQ(CountOf(section, "<tr><td class=\"row\">"), 500u);
+  EXPECT_NE(section.find("<tr><td class=\"row\">500</td><td class=\"value\">Genre 000500</td><td class=\"plays\">101</td>"),
             std::string::npos);
   EXPECT_NE(section.find("<p class=\"more\">and 100 more values</p>"), std::string::npos);
   EXPECT_NE(page.find("<h2>Composer</h2>\n<p class=\"nothing\">Nothing counted yet.</p>"), std::string::npos);

@@ -18,22 +18,12 @@ namespace {
 using test::FileOf;
 using test::FileWith;
 using test::Play;
+using test::Titles;
 
 std::vector<std::u16string> Values(CCountsModel& model) {
   std::vector<std::u16string> values;
   for (size_t i = 0; i < model.RowCount(); ++i) values.emplace_back(model.Row(i).strValue);
   return values;
-}
-
-CPlayDatabase Titles() {
-  CPlayDatabase db;
-  Play(db, 0, u"Paper Lanterns", 8);
-  Play(db, 0, u"Harbour at Four", 6);
-  Play(db, 0, u"Copper Sky", 4);
-  Play(db, 0, u"paper boats", 4);
-  Play(db, 0, u"Maré Azul", 2);
-  Play(db, 5, u"Indie Folk", 3);
-  return db;
 }
 
 TEST(CountsModel, ShowsEachCategoryInTheExportsOrderWithRanksPlaysAndBars) {
@@ -97,6 +87,32 @@ TEST(CountsModel, FilterKeepsTheValuesThatHoldTheTextAndCountsThem) {
     EXPECT_EQ(Values(model), c.values) << std::string(c.typed.begin(), c.typed.end());
     EXPECT_EQ(model.MatchText(), c.matches);
   }
+}
+
+TEST(CountsModel, FilterMatchesComeInRankOrderWhereTheFirstCountedComeLater) {
+  // Counted least played first: the count map holds them in that order, and
+  // the filter goes through the map.
+  CPlayDatabase db;
+  Play(db, 0, u"Blue Moon", 1);
+  Play(db, 0, u"Blue Hour", 2);
+  Play(db, 0, u"Grey", 9);
+  Play(db, 0, u"Blue Note", 5);
+  Play(db, 0, u"Blue Sky", 3);
+  CCountsModel model;
+  model.Load(FileOf(db));
+  std::vector<std::u16string> mapOrder;
+  for (const CountedValue& value : model.Database().m_maps[0]) {
+    if (value.strValue.View().find(u"Blue") == 0) mapOrder.emplace_back(value.strValue.View());
+  }
+  const std::vector<std::u16string> rankOrder{u"Blue Note", u"Blue Sky", u"Blue Hour", u"Blue Moon"};
+  ASSERT_NE(mapOrder, rankOrder);
+  model.SetFilter(u"blue");
+  EXPECT_EQ(Values(model), rankOrder);
+  model.SetFilter(u"blue ");  // narrowed
+  EXPECT_EQ(Values(model), rankOrder);
+  std::vector<int> ranks;
+  for (size_t i = 0; i < model.RowCount(); ++i) ranks.push_back(model.Row(i).nRank);
+  EXPECT_EQ(ranks, (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST(CountsModel, TypingAndDeletingGiveWhatTheWholeTextGives) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,10 @@
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
+#include "tools/formats/value_order.h"
 #include "tools/window/library_reading_window.h"
 #include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -276,53 +280,202 @@ class StartFromThePlayersCounts : public TallixWindowActions {
   FakeLibraryRegistration m_registration{BuildPath(TALLIX_FAKE_LIBRARY_DLL)};
 };
 
-TEST_F(StartFromThePlayersCounts, SaysWhatItWouldAddAndWritesWhatTallixDbWrites) {
+// The label and number of each line of `tallix-db import-library`'s
+// summary ("Library items read      18", "  never played   3").
+struct SummaryLine {
+  bool bIndented;
+  std::wstring strLabel;
+  long long nValue;
+};
+
+std::vector<SummaryLine> SummaryLines(const std::string& out) {
+  std::vector<SummaryLine> lines;
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos && end > start; start = end + 1) {
+    std::string line = out.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t last = line.find_last_of(' ');
+    const size_t labelEnd = line.find_last_not_of(' ', last);
+    if (last == std::string::npos || labelEnd == std::string::npos || last + 1 == line.size() ||
+        line.find_first_not_of("0123456789", last + 1) != std::string::npos) {
+      continue;  // a heading
+    }
+    const size_t labelStart = line.find_first_not_of(' ');
+    lines.push_back({labelStart > 0, std::wstring(line.begin() + labelStart, line.begin() + labelEnd + 1),
+                     std::atoll(line.c_str() + last + 1)});
+  }
+  return lines;
+}
+
+std::vector<std::vector<std::wstring>> ListRows(HWND hList) {
+  std::vector<std::vector<std::wstring>> rows;
+  const auto count = static_cast<int>(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::wstring> cells;
+    for (int column = 0; column < 3; ++column) {
+      wchar_t szText[256] = {};
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = szText;
+      item.cchTextMax = 256;
+      ::SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      cells.emplace_back(szText);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::wstring DialogText(HWND hDlg, int nId) {
+  wchar_t szText[4096] = {};
+  ::GetDlgItemTextW(hDlg, nId, szText, 4096);
+  return szText;
+}
+
+TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrites) {
   WindowUnderTest window(OptionsFor(m_database));
   ASSERT_NE(window.Window(), nullptr);
   EXPECT_NE(window.Text(IDC_NOTICE).find(L"Start from the Player's Counts"), std::wstring::npos);
 
-  // No: nothing is written.
-  HWND hBox = StartImport(window);
-  ASSERT_NE(hBox, nullptr);
-  const std::wstring question = MessageText(hBox);
-  EXPECT_NE(question.find(L"Tallix would start with "), std::wstring::npos) << question.size();
-  Answer(hBox, IDNO);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  // The items read, counted and skipped by reason, as the dry run gives them.
+  const ProcessResult dryRun =
+      RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library --dry-run " + Quoted(m_folder.Path(L"dry.dat")));
+  ASSERT_EQ(dryRun.dwExitCode, 0u) << dryRun.strErr;
+  const std::vector<SummaryLine> summary = SummaryLines(dryRun.strOut);
+  ASSERT_GE(summary.size(), 12u) << dryRun.strOut;
+  ASSERT_EQ(summary[0].strLabel, L"Library items read");
+  ASSERT_EQ(summary[1].strLabel, L"Items counted");
+  ASSERT_EQ(summary[2].strLabel, L"Items skipped");
+  std::wstring items = std::to_wstring(summary[0].nValue) + L" items read from the player's library\r\n" +
+                       std::to_wstring(summary[1].nValue) + L" counted\r\n" + std::to_wstring(summary[2].nValue) +
+                       L" skipped:";
+  size_t line = 3;
+  for (; summary[line].bIndented; ++line) {
+    items += L"\r\n    " + std::to_wstring(summary[line].nValue) + L" " + summary[line].strLabel;
+  }
+  ASSERT_GT(line, 4u) << "the fake library skips items for more than one reason";
+  // Then "Plays added" and the values added in each category.
+  std::vector<std::wstring> categories;
+  std::vector<long long> values;
+  for (line += 1; line < summary.size() && summary[line].bIndented; ++line) {
+    categories.push_back(summary[line].strLabel);
+    values.push_back(summary[line].nValue);
+  }
+  ASSERT_EQ(categories.size(), 7u) << dryRun.strOut;
+
+  // Cancel: nothing is written.
+  HWND hDlg = StartImport(window);
+  ASSERT_NE(hDlg, nullptr);
+  EXPECT_EQ(DialogText(hDlg, IDC_IMPORT_ITEMS), items);
+  EXPECT_EQ(DialogText(hDlg, IDC_IMPORT_QUESTION), L"Start Tallix's counts with these plays?");
+  EXPECT_EQ(DialogText(hDlg, IDOK), L"Start");
+  EXPECT_EQ(DialogText(hDlg, IDCANCEL), L"Cancel");
+  const std::vector<std::vector<std::wstring>> shown = ListRows(::GetDlgItem(hDlg, IDC_IMPORT_CATEGORIES));
+  ASSERT_EQ(shown.size(), 7u);
+  for (size_t c = 0; c < shown.size(); ++c) {
+    EXPECT_EQ(shown[c][0], categories[c]);
+    EXPECT_EQ(shown[c][1], std::to_wstring(values[c])) << c;
+  }
+  Answer(hDlg, IDCANCEL);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hDlg); }));
   window.Sync();
   EXPECT_FALSE(Exists(m_database));
 
-  // Yes: the file holds the player's counts, as tallix-db import-library writes them.
-  hBox = StartImport(window);
-  ASSERT_NE(hBox, nullptr);
-  EXPECT_EQ(MessageText(hBox), question);
-  Answer(hBox, IDYES);
+  // Start: the file holds the player's counts, as tallix-db import-library
+  // writes them, with the plays the dialog said per category.
+  hDlg = StartImport(window);
+  ASSERT_NE(hDlg, nullptr);
+  Answer(hDlg, IDOK);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return window.StatusPart(2) == L"Complete"; }));
   EXPECT_FALSE(window.Rows().empty());
   const std::wstring reference = m_folder.Path(L"reference.dat");
   const ProcessResult result = RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library " + Quoted(reference));
   ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
   EXPECT_EQ(ReadBytes(m_database), ReadBytes(reference));
+  CPlayDatabase written;
+  LoadDatabaseFile(written, FromWide(m_database.c_str()));
+  for (size_t c = 0; c < shown.size(); ++c) {
+    EXPECT_EQ(shown[c][2], std::to_wstring(TotalPlays(written, static_cast<int>(c)))) << c;
+  }
 
-  // Now the file holds counts: the action refuses.
-  hBox = StartImport(window, L"Tallix");
+  // Now the file holds counts: the action is still offered, and says why it
+  // cannot run and what adds anyway.
+  HMENU hFile = ::GetSubMenu(::GetMenu(window.Window()), 0);
+  ::SendMessageW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
+  EXPECT_EQ(::GetMenuState(hFile, IDM_IMPORT_LIBRARY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  HWND hBox = StartImport(window, L"Tallix");
   ASSERT_NE(hBox, nullptr);
-  EXPECT_NE(MessageText(hBox).find(L"already holds counts"), std::wstring::npos);
+  const std::wstring refusal = MessageText(hBox);
+  EXPECT_NE(refusal.find(L"already holds counts"), std::wstring::npos);
+  EXPECT_NE(refusal.find(L"tallix-db import-library --merge"), std::wstring::npos);
   Answer(hBox, IDOK);
 }
 
-TEST_F(StartFromThePlayersCounts, IsRefusedWhileAPlugInObjectLives) {
-  PluginHost host;
-  ASSERT_TRUE(host.IsRunning());
+// The progress dialog is a dialog: the dialog manager gives it Escape, it
+// keeps the main window disabled while the library is read, and it ends
+// when the reading does.
+TEST_F(StartFromThePlayersCounts, TheProgressDialogCancelsOnEscapeAndEndsWithTheReading) {
+  const wchar_t kHold[] = L"TallixTestLibraryHold";
+  const UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, kHold));
+  ASSERT_TRUE(release);
+  ::SetEnvironmentVariableW(kFakeHoldVariable, kHold);
   WindowUnderTest window(OptionsFor(m_database));
   ASSERT_NE(window.Window(), nullptr);
-  HWND hBox = StartImport(window, L"Tallix");
+  window.Command(IDM_IMPORT_LIBRARY);
+  const HWND hProgress = window.WaitForDialog(kLibraryProgressTitle);
+  ASSERT_NE(hProgress, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(window.Window()));
+  EXPECT_EQ(window.FocusedControl(), ::GetDlgItem(hProgress, IDCANCEL));
+
+  ::PostMessageW(window.FocusedControl(), WM_KEYDOWN, VK_ESCAPE, 1);
+  ::PostMessageW(window.FocusedControl(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    wchar_t szText[64] = {};
+    ::GetDlgItemTextW(hProgress, IDC_READING_TEXT, szText, 64);
+    return std::wstring(szText) == L"Canceling...";
+  }));
+  ::SetEvent(release.get());
+  const HWND hBox = window.WaitForDialog(L"Tallix");
+  ::SetEnvironmentVariableW(kFakeHoldVariable, nullptr);
   ASSERT_NE(hBox, nullptr);
-  EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
+  EXPECT_FALSE(::IsWindow(hProgress));
+  EXPECT_EQ(MessageText(hBox), L"Canceled. Nothing was written.");
   Answer(hBox, IDOK);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return ::IsWindowEnabled(window.Window()) != FALSE; }));
   EXPECT_FALSE(Exists(m_database));
-  host.Release();
-  DeleteDatabaseFile();
+}
+
+// The menu item stays enabled and says why it cannot run, whether the window
+// has seen the player start or not yet.
+TEST_F(StartFromThePlayersCounts, IsExplainedWhileAPlugInObjectLives) {
+  for (const bool bSeen : {true, false}) {
+    SCOPED_TRACE(bSeen ? "the window has seen the player start" : "the player started since the window looked");
+    WindowOptions options = OptionsFor(m_database);
+    if (!bSeen) options.nPollMs = 3600 * 1000;  // the window looks once, at its start
+    std::unique_ptr<PluginHost> host;
+    if (bSeen) host = std::make_unique<PluginHost>();
+    WindowUnderTest window(std::move(options));
+    ASSERT_NE(window.Window(), nullptr);
+    if (!bSeen) host = std::make_unique<PluginHost>();
+    ASSERT_TRUE(host->IsRunning());
+    EXPECT_EQ(window.Text(IDC_NOTICE).find(L"Start from the Player's Counts") == std::wstring::npos, bSeen);
+
+    HMENU hFile = ::GetSubMenu(::GetMenu(window.Window()), 0);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0, SMTO_ABORTIFHUNG,
+                          kWaitMs, &result);
+    EXPECT_EQ(::GetMenuState(hFile, IDM_IMPORT_LIBRARY, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+
+    HWND hBox = StartImport(window, L"Tallix");
+    ASSERT_NE(hBox, nullptr);
+    EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
+    Answer(hBox, IDOK);
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+    EXPECT_FALSE(Exists(m_database));
+    host->Release();
+    host.reset();
+    DeleteDatabaseFile();
+  }
 }
 
 // The player saves while the library is read (the fake library moves a new
@@ -368,7 +521,7 @@ TEST_F(StartFromThePlayersCounts, AFileThatChangesWhileTheLibraryIsReadIsKept) {
       ASSERT_NE(window.Window(), nullptr);
       HWND hBox = StartImport(window);
       ASSERT_NE(hBox, nullptr);
-      Answer(hBox, IDYES);
+      Answer(hBox, IDOK);  // Start
       hBox = window.WaitForDialog(L"Tallix");
       ASSERT_NE(hBox, nullptr);
       EXPECT_NE(MessageText(hBox).find(L"The counts file changed while the library was read: nothing written"),

@@ -1,7 +1,9 @@
 // Pictures of the Tallix window for a person to look at, at the DPI of the
-// prefix (its LogPixels): screenshots/tallix-window-<dpi>dpi.png in the test
-// build. The window shows a file the plug-in saved, with the live view of a
-// plug-in object that is still counting.
+// prefix (its LogPixels), in screenshots/ of the test build: the window on a
+// file the plug-in saved, sorted by Value, with the live view of a plug-in
+// object that is still counting (tallix-window-<dpi>dpi.png); the list's
+// context menu (tallix-window-menu-<dpi>dpi.png); and the confirmation of
+// the start from the player's counts (tallix-window-confirmation-<dpi>dpi.png).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,11 +12,14 @@
 #include <string>
 
 #include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/library_import/fake_library_registration.h"
+#include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "tests/ui/screenshot.h"
 #include "text/wide_text.h"
 #include "tools/window/dpi_support.h"
+#include "tools/window/import_confirmation_dialog.h"
 #include "tools/window/window_ids.h"
 
 namespace tallix::test {
@@ -84,16 +89,45 @@ TEST(TallixWindowScreenshot, AtThePrefixDpi) {
   EXPECT_LE(frame.right - frame.left, work.right - work.left);
   EXPECT_LE(frame.bottom - frame.top, work.bottom - work.top);
 
-  // The first row selected, as after a click, and everything painted.
-  ::SetFocus(nullptr);
+  // Sorted by Value, A to Z, and everything painted.
+  window.ClickHeader(1);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return window.SortArrow(1) == HDF_SORTUP; }));
   window.Command(IDM_REFRESH);
   window.Sync();
   ::RedrawWindow(window.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   ::Sleep(500);
-  const std::wstring name = L"tallix-window-" + std::to_wstring(dpi) + L"dpi.png";
-  EXPECT_TRUE(SaveScreenshot(kScreenshotDir, name));
+  const std::wstring suffix = std::to_wstring(dpi) + L"dpi.png";
+  EXPECT_TRUE(SaveScreenshot(kScreenshotDir, L"tallix-window-" + suffix));
+
+  // The context menu of the third row.
+  window.RightClickRow(2);
+  ASSERT_NE(window.WaitForPopupMenu(), nullptr);
+  ::Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(kScreenshotDir, L"tallix-window-menu-" + suffix));
+  ::PostMessageW(::FindWindowW(L"#32768", nullptr), WM_KEYDOWN, VK_ESCAPE, 1);
+  window.Sync();
   host.Release();
   DeleteDatabaseFile();
+}
+
+TEST(TallixWindowScreenshot, TheConfirmationAtThePrefixDpi) {
+  const char* pszExpected = std::getenv("TALLIX_EXPECTED_DPI");
+  if (!pszExpected) GTEST_SKIP() << "run at a DPI of its own";
+  const FakeLibraryRegistration registration(BuildPath(TALLIX_FAKE_LIBRARY_DLL));
+  ASSERT_TRUE(registration.IsRegistered());
+  TempFolder folder(L"tallix_window_confirmation");
+  WindowOptions options;
+  options.strDatabasePath = FromWide(folder.Path(L"TallixDB.dat").c_str());
+  WindowUnderTest window(std::move(options));
+  ASSERT_NE(window.Window(), nullptr);
+  window.Command(IDM_IMPORT_LIBRARY);
+  HWND hDialog = window.WaitForDialog(kImportConfirmationTitle);
+  ASSERT_NE(hDialog, nullptr);
+  ::RedrawWindow(hDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::Sleep(500);
+  EXPECT_TRUE(SaveScreenshot(kScreenshotDir, L"tallix-window-confirmation-" + std::to_wstring(WindowDpi(window.Window())) +
+                                                 L"dpi.png"));
+  ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace

@@ -165,6 +165,15 @@ TEST_F(TallixWindowTest, KeyboardReachesTheFilterAndRefresh) {
   // Ctrl+Tab: the next category.
   EXPECT_TRUE(window.PressKey(VK_TAB, true, [&] { return window.SelectedTab() == 1; }));
   EXPECT_EQ(window.Rows(), ExpectedRows(file, 1));
+  // Ctrl+Shift+Tab goes back, and from the first category round to the
+  // last, from the filter box as from the tabs.
+  EXPECT_TRUE(window.PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT}, [&] { return window.SelectedTab() == 0; }));
+  EXPECT_TRUE(window.PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT}, [&] { return window.SelectedTab() == 6; }));
+  EXPECT_EQ(window.Rows(), ExpectedRows(file, 6));
+  window.SelectTab(0);
+  EXPECT_TRUE(window.PressKey(VK_TAB, {VK_SHIFT}, [&] { return window.FocusedControl() == window.Control(IDC_TABS); }));
+  EXPECT_TRUE(window.PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT}, [&] { return window.SelectedTab() == 6; }));
+  EXPECT_EQ(window.FocusedControl(), window.Control(IDC_TABS));
   window.SelectTab(0);
 
   // F5 reads the file again: a file replaced meanwhile shows its counts.

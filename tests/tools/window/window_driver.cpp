@@ -125,6 +125,10 @@ struct WindowUnderTest::Run {
 };
 
 WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared<Run>()) {
+  if (options.strViewKey == kWindowViewKey) {
+    options.strViewKey = kTestViewKey;
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestViewKey);
+  }
   CWindowThread& thread = CWindowThread::Get();
   m_dwThreadId = thread.Id();
   thread.Start([run = m_run, options = std::move(options)]() mutable {
@@ -254,6 +258,65 @@ void WindowUnderTest::ClearFilter() const {
 
 void WindowUnderTest::Command(int nCommand) const { ::PostMessageW(m_hWnd, WM_COMMAND, nCommand, 0); }
 
+namespace {
+
+HWND ValuesHeader(HWND hList) { return reinterpret_cast<HWND>(Send(hList, LVM_GETHEADER, 0, 0)); }
+
+void PostClick(HWND hWnd, UINT nDown, UINT nUp, WPARAM buttons, POINT at) {
+  const LPARAM position = MAKELPARAM(at.x, at.y);
+  ::PostMessageW(hWnd, WM_MOUSEMOVE, 0, position);
+  ::PostMessageW(hWnd, nDown, buttons, position);
+  ::PostMessageW(hWnd, nUp, 0, position);
+}
+
+BOOL CALLBACK FindPopupMenu(HWND hWnd, LPARAM lParam) {
+  wchar_t szClass[16] = {};
+  ::GetClassNameW(hWnd, szClass, 16);
+  if (::lstrcmpW(szClass, L"#32768") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
+  *reinterpret_cast<HWND*>(lParam) = hWnd;
+  return FALSE;
+}
+
+}  // namespace
+
+void WindowUnderTest::ClickHeader(int column) const {
+  HWND hHeader = ValuesHeader(Control(IDC_VALUES));
+  RECT item{};
+  Send(hHeader, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  PostClick(hHeader, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
+
+int WindowUnderTest::SortArrow(int column) const {
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  Send(ValuesHeader(Control(IDC_VALUES)), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+}
+
+void WindowUnderTest::RightClickRow(int row) const {
+  HWND hList = Control(IDC_VALUES);
+  RECT item{};
+  item.left = LVIR_LABEL;
+  Send(hList, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  const POINT at{item.left + 4, (item.top + item.bottom) / 2};
+  // The list opens its menu where the system has the pointer.
+  POINT screen = at;
+  ::ClientToScreen(hList, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  PostClick(hList, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, at);
+}
+
+HMENU WindowUnderTest::WaitForPopupMenu() const {
+  HWND hMenuWindow = nullptr;
+  WaitFor([&] {
+    hMenuWindow = nullptr;
+    ::EnumWindows(FindPopupMenu, reinterpret_cast<LPARAM>(&hMenuWindow));
+    return hMenuWindow && ::GetWindowThreadProcessId(hMenuWindow, nullptr) == m_dwThreadId;
+  });
+  if (!hMenuWindow) return nullptr;
+  return reinterpret_cast<HMENU>(Send(hMenuWindow, MN_GETHMENU, 0, 0));
+}
+
 HWND WindowUnderTest::FocusedControl() const {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
@@ -262,25 +325,32 @@ HWND WindowUnderTest::FocusedControl() const {
 }
 
 bool WindowUnderTest::PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const {
+  if (bControl) return PressKey(nVirtualKey, {VK_CONTROL}, done);
+  return PressKey(nVirtualKey, std::initializer_list<UINT>{}, done);
+}
+
+bool WindowUnderTest::PressKey(UINT nVirtualKey, std::initializer_list<UINT> held,
+                               const std::function<bool()>& done) const {
   // The accelerators read the key state of the window's thread.
-  if (bControl) {
-    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, TRUE);
+  auto hold = [&](BYTE state) {
     BYTE keys[256] = {};
     ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
+    for (UINT key : held) keys[key] = state;
     ::SetKeyboardState(keys);
+  };
+  const bool bHolding = held.size() != 0;
+  if (bHolding) {
+    ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, TRUE);
+    hold(0x80);
   }
   HWND hTarget = FocusedControl();
   if (!hTarget) hTarget = m_hWnd;
   ::PostMessageW(hTarget, WM_KEYDOWN, nVirtualKey, 1);
   ::PostMessageW(hTarget, WM_KEYUP, nVirtualKey, 0xC0000001);
-  // Ctrl stays down until the key has done its work.
+  // The modifiers stay down until the key has done its work.
   const bool bDone = WaitFor(done);
-  if (bControl) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0;
-    ::SetKeyboardState(keys);
+  if (bHolding) {
+    hold(0);
     ::AttachThreadInput(::GetCurrentThreadId(), m_dwThreadId, FALSE);
   }
   return bDone;

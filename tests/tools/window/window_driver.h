@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 namespace tallix::test {
 
 inline constexpr DWORD kWaitMs = 10000;
+
+// Where a window of the tests remembers its view: not the user's key, and
+// emptied before each window unless a test names it itself.
+inline constexpr wchar_t kTestViewKey[] = L"Software\\Tallix\\WindowTest";
 
 struct ShownRow {
   std::wstring strRank, strValue, strPlays;
@@ -48,11 +53,21 @@ class WindowUnderTest {
   bool Type(const std::wstring& text) const;
   void ClearFilter() const;
   void Command(int nCommand) const;
+  // A click on a column's header of the list of values, as the mouse gives it.
+  void ClickHeader(int column) const;
+  // HDF_SORTUP, HDF_SORTDOWN or 0: the arrow in the column's header.
+  int SortArrow(int column) const;
+  // A right click on a row of the list of values.
+  void RightClickRow(int row) const;
+  // The visible popup menu of the window's thread, or null.
+  HMENU WaitForPopupMenu() const;
   // The control that has the keyboard focus in the window's thread.
   HWND FocusedControl() const;
   // A key press of the window's thread (an accelerator, say), posted; true
   // once `done()` holds.
   bool PressKey(UINT nVirtualKey, bool bControl, const std::function<bool()>& done) const;
+  // The same with any modifier keys held (VK_CONTROL, VK_SHIFT, VK_MENU).
+  bool PressKey(UINT nVirtualKey, std::initializer_list<UINT> held, const std::function<bool()>& done) const;
 
   // Waits until `condition()` holds, checking on the test's thread.
   template <typename Condition>

@@ -31,12 +31,17 @@ TEST(WindowLayout, ScalesWithTheDpiAndKeepsEveryControlApartAndInside) {
     EXPECT_EQ(layout.notice.cy > 0, c.notice > 0);
     if (c.notice > 0) {
       EXPECT_TRUE(Apart(layout.notice, layout.list));
+      // Under the notice, at least the margin before the row it pushed down.
+      for (const LayoutRect& below : {layout.filterLabel, layout.filter, layout.matches, layout.liveHeading}) {
+        EXPECT_GE(below.y - (layout.notice.y + layout.notice.cy), MarginForDpi(c.dpi)) << c.dpi;
+      }
     }
     EXPECT_GE(layout.filter.cy, c.lineHeight);
     EXPECT_GE(layout.live.cx, ScaleForDpi(260, c.dpi));
   }
   EXPECT_EQ(ScaleForDpi(8, 96), 8);
   EXPECT_EQ(ScaleForDpi(8, 144), 12);
+  EXPECT_EQ(MarginForDpi(144), ScaleForDpi(8, 144));
   EXPECT_EQ(ScaleForDpi(900, 192), 1800);
 }
 

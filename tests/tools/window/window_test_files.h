@@ -8,6 +8,7 @@
 
 #include "stats/database_codec.h"
 #include "stats/memory_stream.h"
+#include "tests/tools/testing/store_plays.h"
 #include "tools/counts_file/counts_file.h"
 
 namespace tallix::test {
@@ -27,5 +28,18 @@ inline CountsFile FileWith(std::string bytes) {
   return file;
 }
 inline CountsFile FileOf(const CPlayDatabase& db) { return FileWith(StoreBytes(db)); }
+
+// Five titles, two of them "paper" in either case, two of equal plays, and
+// a genre.
+inline CPlayDatabase Titles() {
+  CPlayDatabase db;
+  Play(db, 0, u"Paper Lanterns", 8);
+  Play(db, 0, u"Harbour at Four", 6);
+  Play(db, 0, u"Copper Sky", 4);
+  Play(db, 0, u"paper boats", 4);
+  Play(db, 0, u"Maré Azul", 2);
+  Play(db, 5, u"Indie Folk", 3);
+  return db;
+}
 
 }  // namespace tallix::test

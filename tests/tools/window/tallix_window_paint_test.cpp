@@ -1,0 +1,173 @@
+// The Tallix window's paint: what is on the screen after a change of the
+// layout is what the window paints afresh. The player's start puts a notice
+// above the filter and pushes everything below it down; its end takes the
+// notice away again; a new size moves every control.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/testing/plugin_host.h"
+#include "tests/tools/window/window_driver.h"
+#include "text/wide_text.h"
+#include "tools/window/window_ids.h"
+#include "win32/gdi_owners.h"
+
+namespace tallix::test {
+namespace {
+
+// The window's pixels as they are on its surface: what the screen shows of
+// it, whatever other test's window may lie over it on the shared X server.
+struct Capture {
+  int cx = 0, cy = 0;
+  std::vector<uint32_t> pixels;  // top-down rows, 0x00RRGGBB
+};
+
+Capture CaptureFromScreen(HWND hWnd) {
+  RECT window{};
+  ::GetWindowRect(hWnd, &window);
+  Capture capture;
+  capture.cx = window.right - window.left;
+  capture.cy = window.bottom - window.top;
+  // The whole window, children included, however its style clips its own paint.
+  const WindowDc screen(hWnd, DCX_WINDOW | DCX_CACHE);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = capture.cx;
+  info.bmiHeader.biHeight = -capture.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  UniqueGdiObject bitmap(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &pBits, nullptr, 0));
+  UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+  if (!bitmap || !memory || !pBits) return capture;
+  {
+    const SelectedObject selected(memory.get(), bitmap.get());
+    ::BitBlt(memory.get(), 0, 0, capture.cx, capture.cy, screen.get(), 0, 0, SRCCOPY);
+    ::GdiFlush();
+  }
+  const auto* pPixels = static_cast<const uint32_t*>(pBits);
+  capture.pixels.assign(pPixels, pPixels + static_cast<size_t>(capture.cx) * capture.cy);
+  for (uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFF;
+  return capture;
+}
+
+BOOL CALLBACK FindPendingPaint(HWND hChild, LPARAM lParam) {
+  if (::IsWindowVisible(hChild) && ::GetUpdateRect(hChild, nullptr, FALSE)) {
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Nothing of the window is waiting to be painted.
+bool Painted(const WindowUnderTest& window) {
+  if (!window.Sync()) return false;
+  bool bPending = ::GetUpdateRect(window.Window(), nullptr, FALSE) != FALSE;
+  if (!bPending) ::EnumChildWindows(window.Window(), FindPendingPaint, reinterpret_cast<LPARAM>(&bPending));
+  return !bPending;
+}
+
+// Where two captures differ: the bounding box, empty when they agree.
+RECT Differences(const Capture& a, const Capture& b, int& nPixels) {
+  RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+  nPixels = 0;
+  for (int y = 0; y < a.cy; ++y) {
+    for (int x = 0; x < a.cx; ++x) {
+      const size_t i = static_cast<size_t>(y) * a.cx + x;
+      if (a.pixels[i] == b.pixels[i]) continue;
+      ++nPixels;
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  }
+  return nPixels ? box : RECT{};
+}
+
+// The window once nothing waits to be painted and two captures in a row
+// agree: the capture runs on the test's thread, and the window's thread may
+// be painting meanwhile (its timer looks at the player, and reads the file
+// again once the player has gone). Stale pixels stay, so they are caught.
+Capture SettledCapture(const WindowUnderTest& window) {
+  Capture last;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!WindowUnderTest::WaitFor([&] { return Painted(window); })) break;
+    Capture now = CaptureFromScreen(window.Window());
+    if (!now.pixels.empty() && now.pixels == last.pixels) return now;
+    last = std::move(now);
+    ::Sleep(30);
+  }
+  return {};
+}
+
+// The screen now against the same window painted afresh: they agree but
+// for a caret, a line at most a few pixels wide.
+void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
+  SCOPED_TRACE(pszWhen);
+  const Capture shown = SettledCapture(window);
+  ASSERT_FALSE(shown.pixels.empty());
+  ::RedrawWindow(window.Window(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const Capture fresh = SettledCapture(window);
+  ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
+  int nPixels = 0;
+  const RECT box = Differences(shown, fresh, nPixels);
+  EXPECT_LE(box.right - box.left, 3) << nPixels << " pixels differ, within " << box.left << "," << box.top << " to "
+                                     << box.right << "," << box.bottom;
+  EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
+}
+
+TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfresh) {
+  TempFolder folder(L"tallix_window_paint");
+  const std::wstring file = folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin({Song(L"Paper Lanterns", L"The Glass Orchard", {L"Indie Folk"}),
+                                    Song(L"Copper Sky", L"Tobias Wren", {L"Synth Pop"})},
+                                   file));
+  WindowOptions options;
+  options.strDatabasePath = FromWide(file.c_str());
+  options.nPollMs = 50;
+  WindowUnderTest window(std::move(options));
+  ASSERT_NE(window.Window(), nullptr);
+  const HWND hNotice = window.Control(IDC_NOTICE);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
+  EXPECT_FALSE(::IsWindowVisible(hNotice));
+  RECT listBefore{};
+  ::GetWindowRect(window.Control(IDC_VALUES), &listBefore);
+
+  auto host = std::make_unique<PluginHost>();
+  ASSERT_TRUE(host->IsRunning());
+  // The notice pushes the list down.
+  auto listTop = [&] {
+    RECT list{};
+    ::GetWindowRect(window.Control(IDC_VALUES), &list);
+    return list.top;
+  };
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() > listBefore.top; }));
+  EXPECT_TRUE(::IsWindowVisible(hNotice));
+  ExpectScreenAsPaintedAfresh(window, "after the player started");
+
+  host->Release();
+  host.reset();
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() == listBefore.top; }));
+  EXPECT_FALSE(::IsWindowVisible(hNotice));
+  ExpectScreenAsPaintedAfresh(window, "after the player closed");
+
+  // A smaller window: every control moves or shrinks at once.
+  RECT frame{};
+  ::GetWindowRect(window.Window(), &frame);
+  ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller");
+}
+
+}  // namespace
+}  // namespace tallix::test

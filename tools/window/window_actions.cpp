@@ -1,0 +1,222 @@
+#include "tools/window/window_actions.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "module/version.h"
+#include "text/wide_text.h"
+#include "tools/counts_file/database_export.h"
+#include "tools/counts_file/report_source.h"
+#include "tools/counts_file/whole_file.h"
+#include "tools/formats/number_text.h"
+#include "tools/library_import/library_import.h"
+#include "tools/report/html_report.h"
+#include "tools/window/import_confirmation_dialog.h"
+#include "tools/window/import_text.h"
+#include "tools/window/library_reading_window.h"
+#include "tools/window/status_text.h"
+#include "tools/window/window_message.h"
+#include "ui/property_dialog_ids.h"
+
+namespace tallix {
+
+namespace {
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+void Say(const ActionContext& context, const std::wstring& text, UINT nType) {
+  ShowMessage(context.hOwner, text, nType);
+}
+
+std::wstring ErrorText() { return Wide(DecimalText(static_cast<long long>(::GetLastError()))); }
+
+// The shell may hand a file to its handler through COM; the window's thread
+// is in a single-threaded apartment.
+bool OpenInShell(HWND hWnd, const std::wstring& target) {
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(hWnd, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+// The export and the report need counts, or a file that says there are
+// none; otherwise they say what the file is. True when refused.
+bool RefusedWithoutCounts(const ActionContext& context, const wchar_t* pszAction) {
+  if (context.offered.bExport) return false;
+  Say(context,
+      std::wstring(L"There are no counts to ") + pszAction + L": " + Wide(StateWords(context.counts.Kind())) + L".",
+      MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+}  // namespace
+
+std::wstring AboutTitle() { return L"Tallix " TEXT(TALLIX_VERSION_DOTTED); }
+
+AfterAction ExportCountsToFile(const ActionContext& context) {
+  const CCountsModel& counts = context.counts;
+  if (RefusedWithoutCounts(context, L"export")) return AfterAction::kNothing;
+  std::wstring file(32768, L'\0');
+  const wchar_t kDefault[] = L"tallix-counts.csv";
+  std::copy(std::begin(kDefault), std::end(kDefault), file.begin());
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = context.hOwner;
+  dialog.lpstrFilter = L"CSV, for spreadsheets (*.csv)\0*.csv\0JSON (*.json)\0*.json\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = L"Export Counts";
+  dialog.lpstrDefExt = L"csv";
+  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetSaveFileNameW(&dialog)) return AfterAction::kNothing;
+  file.resize(std::wcslen(file.c_str()));
+
+  const std::wstring extension = file.size() >= 5 ? file.substr(file.size() - 5) : std::wstring();
+  ExportRequest request;
+  request.bJson = dialog.nFilterIndex == 2 || ::lstrcmpiW(extension.c_str(), L".json") == 0;
+  request.bToFile = true;
+  const ExportBytes exported = ExportCounts(counts.File(), request);
+  if (!WriteWholeFile(FromWide(file.c_str()), exported.strBytes)) {
+    Say(context, L"The counts could not be written to " + file + L" (error " + ErrorText() + L").",
+        MB_OK | MB_ICONERROR);
+    return AfterAction::kNothing;
+  }
+  if (exported.nReplacedValues != 0) {
+    Say(context,
+        Wide(DecimalText(static_cast<long long>(exported.nReplacedValues))) +
+            L" values hold a broken character (a lone surrogate), which a CSV file cannot hold: it was written as "
+            L"U+FFFD. Export as JSON to keep it.",
+        MB_OK | MB_ICONINFORMATION);
+  }
+  return AfterAction::kNothing;
+}
+
+AfterAction OpenListeningReport(const ActionContext& context) {
+  const CCountsModel& counts = context.counts;
+  if (RefusedWithoutCounts(context, L"report")) return AfterAction::kNothing;
+  wchar_t szTemp[MAX_PATH + 1] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, szTemp);
+  if (length == 0 || length > MAX_PATH) {
+    Say(context, L"The temporary folder cannot be found.", MB_OK | MB_ICONERROR);
+    return AfterAction::kNothing;
+  }
+  const std::wstring page = std::wstring(szTemp, length) + L"tallix-report.html";
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const ReportSource source = MakeReportSource(counts.File(), {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
+  if (!WriteWholeFile(FromWide(page.c_str()), HtmlReport(counts.Database(), source, kDefaultReportBars))) {
+    Say(context, L"The report could not be written to " + page + L" (error " + ErrorText() + L").",
+        MB_OK | MB_ICONERROR);
+    return AfterAction::kNothing;
+  }
+  if (!OpenInShell(context.hOwner, page)) {
+    Say(context, L"The report " + page + L" could not be opened.", MB_OK | MB_ICONERROR);
+  }
+  return AfterAction::kNothing;
+}
+
+// The one import workflow (library_import.h), with the window's progress
+// dialog for the reading and a message box for the confirmation. A file with
+// counts is never added to from here (tallix-db import-library --merge can).
+AfterAction StartFromPlayerCounts(const ActionContext& context) {
+  auto refused = [&](WriteRefusal refusal) {
+    Say(context, Wide(StartFromPlayerRefusalText(refusal)),
+        MB_OK | (refusal == WriteRefusal::kFileDamaged ? MB_ICONWARNING : MB_ICONINFORMATION));
+    return AfterAction::kReadFileAgain;
+  };
+  // What the window shows may be a moment old: the workflow looks at the
+  // player and the file again.
+  if (context.offered.startFromPlayer == WriteRefusal::kPluginRunning) return refused(WriteRefusal::kPluginRunning);
+
+  LibraryImportHooks hooks;
+  bool bReadingStarted = true;
+  hooks.readLibrary = [&](LibraryReading& reading, const LibraryProgress&) {
+    std::unique_ptr<LibraryReading> read = ReadLibraryWithProgress(context.hOwner);
+    if (read) {
+      reading = std::move(*read);
+      return;
+    }
+    bReadingStarted = false;
+    reading.outcome = ReadOutcome::kFailed;
+  };
+  bool bNothingToAdd = false;
+  // The file it starts has no counts: what the import leaves is what it adds.
+  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase& after) {
+    const std::optional<ImportConfirmation> confirmation = ConfirmationOf(summary, after);
+    bNothingToAdd = !confirmation;
+    return confirmation && ConfirmImport(context.hOwner, *confirmation);
+  };
+  const LibraryImportResult result = RunLibraryImport(context.strPath, LibraryImportRequest(), hooks);
+  switch (result.outcome) {
+    case LibraryImportOutcome::kDone:
+    case LibraryImportOutcome::kDryRun: break;
+    case LibraryImportOutcome::kPluginRunning: return refused(WriteRefusal::kPluginRunning);
+    case LibraryImportOutcome::kHoldsCounts: return refused(WriteRefusal::kHoldsCounts);
+    case LibraryImportOutcome::kDamaged:
+    case LibraryImportOutcome::kUnreadable:
+    case LibraryImportOutcome::kOtherVersion: return refused(WriteRefusal::kFileDamaged);
+    case LibraryImportOutcome::kLibraryFailed:
+      if (!bReadingStarted) {
+        Say(context, L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
+        break;
+      }
+      Say(context,
+          L"The player's library could not be read: " + Wide(LibraryStepText(result.reading.failure.step)) + L" (" +
+              Wide(HexText(static_cast<unsigned long>(result.reading.failure.hr))) + L"). Nothing was written.",
+          MB_OK | MB_ICONERROR);
+      break;
+    case LibraryImportOutcome::kCancelled:
+      Say(context, L"Canceled. Nothing was written.", MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kDeclined:
+      if (bNothingToAdd) {
+        Say(context, L"The player's library holds no plays of music or other audio. Nothing was written.",
+            MB_OK | MB_ICONINFORMATION);
+      }
+      break;
+    case LibraryImportOutcome::kFileChanged:
+      Say(context, L"The counts file changed while the library was read: nothing written; run the import again.",
+          MB_OK | MB_ICONINFORMATION);
+      break;
+    case LibraryImportOutcome::kNotWritten:
+      Say(context,
+          L"The database file could not be written (error " + Wide(DecimalText(static_cast<long long>(result.dwError))) +
+              L"). Nothing was changed.",
+          MB_OK | MB_ICONERROR);
+      break;
+  }
+  return AfterAction::kReadFileAgain;
+}
+
+AfterAction OpenDatabaseFolder(const ActionContext& context) {
+  std::wstring folder = Wide(context.counts.Path());
+  const size_t slash = folder.find_last_of(L'\\');
+  if (slash != std::wstring::npos) folder.resize(slash);
+  if (folder.empty() || !OpenInShell(context.hOwner, folder)) {
+    Say(context, L"The folder " + folder + L" could not be opened.", MB_OK | MB_ICONERROR);
+  }
+  return AfterAction::kNothing;
+}
+
+AfterAction OpenWebSite(const ActionContext& context) {
+  if (!OpenInShell(context.hOwner, TEXT(TALLIX_WEB_ADDRESS))) {
+    Say(context, L"The web site " TEXT(TALLIX_WEB_ADDRESS) L" could not be opened.", MB_OK | MB_ICONERROR);
+  }
+  return AfterAction::kNothing;
+}
+
+AfterAction ShowAboutTallix(const ActionContext& context) {
+  Say(context,
+      AboutTitle() +
+          L"\n\nThe play counts of the Tallix plug-in: the counts saved in the database file, and the live top ten "
+          L"while the player runs.\n\n" TEXT(TALLIX_WEB_ADDRESS),
+      MB_OK | MB_ICONINFORMATION);
+  return AfterAction::kNothing;
+}
+
+}  // namespace tallix
