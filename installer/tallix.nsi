@@ -655,6 +655,9 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ${EndIf}
   !insertmacro RemoveFolder "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; What the window remembers of its place and view, this user's only.
+  DeleteRegKey HKCU "Software\Tallix\Window"
+  DeleteRegKey /ifempty HKCU "Software\Tallix"
   ${If} $Scheduled != ""
     MessageBox MB_OK|MB_ICONINFORMATION "These files are in use and will be removed when Windows restarts:$Scheduled" /SD IDOK
   ${EndIf}
@@ -675,6 +678,12 @@ Section /o "un.Delete my play counts (%APPDATA%\Tallix)" SecUnPurge
   StrCpy $Remaining ""
   !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat"
   !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat.tmp"
+  ; The backups hold the counts as they were before each change.
+  Delete "$APPDATA\Tallix\Backups\TallixDB-*.dat"
+  ${If} ${FileExists} "$APPDATA\Tallix\Backups\TallixDB-*.dat"
+    StrCpy $Remaining "$Remaining$\r$\n$APPDATA\Tallix\Backups"
+  ${EndIf}
+  RMDir "$APPDATA\Tallix\Backups"
   RMDir "$APPDATA\Tallix"
   ${If} $Remaining != ""
     MessageBox MB_OK|MB_ICONSTOP "Your play counts could not be deleted:$Remaining" /SD IDOK

@@ -436,11 +436,14 @@ test_uninstall_closes_the_window_and_keeps_database() {
   local before started
   before=$(md5sum <"$database")
   start_installed_window || return
+  wine reg add 'HKCU\Software\Tallix\Window' /v Placement /t REG_BINARY /d 00 /f >/dev/null 2>&1
   started=$SECONDS
   run_uninstaller /S
   [ $((SECONDS - started)) -lt 120 ] || fail "the uninstall with the window open took $((SECONDS - started)) s"
   expect_window_closed "after the uninstall"
   check_nothing_installed "after the uninstall"
+  # The window remembered its view when it closed; that goes with it.
+  ! key_exists native 'HKCU\Software\Tallix' || fail "HKCU\Software\Tallix is left after the uninstall"
   expect_eq "database file after the uninstall" "$(md5sum <"$database" 2>&1)" "$before"
 }
 
@@ -500,7 +503,9 @@ test_upgrade_over_earlier_build() {
 }
 
 test_uninstall_with_purge() {
-  step "a silent uninstall with /PURGE removes the database folder"
+  step "a silent uninstall with /PURGE removes the database folder, with its backups"
+  mkdir -p "$appdata/Tallix/Backups"
+  cp "$database" "$appdata/Tallix/Backups/TallixDB-20261224-101500.dat"
   run_uninstaller /S /PURGE
   check_nothing_installed "after the uninstall with /PURGE"
   [ ! -e "$appdata/Tallix" ] || fail "$appdata/Tallix is left: $(ls -a "$appdata/Tallix")"

@@ -1,6 +1,7 @@
 #include "tools/curation/counts_change.h"
 
 #include "text/wide_text.h"
+#include "tools/formats/number_text.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/counts_file/counts_file_writing.h"
@@ -119,6 +120,13 @@ CountsTotals TotalsOf(const CPlayDatabase& db) noexcept {
     for (const CountedValue& value : map) totals.nPlays += value.nCount;
   }
   return totals;
+}
+
+std::u16string ContentsText(const CountsFile& file) {
+  if (file.state != CountsFileState::kComplete && file.state != CountsFileState::kNothingCounted) return u"damaged";
+  const CountsTotals totals = TotalsOf(file.db);
+  return DecimalText(totals.nValues) + (totals.nValues == 1 ? u" value, " : u" values, ") +
+         DecimalText(totals.nPlays) + (totals.nPlays == 1 ? u" play" : u" plays");
 }
 
 }  // namespace tallix

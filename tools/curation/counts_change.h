@@ -78,5 +78,8 @@ struct CountsTotals {
   long long nPlays = 0;
 };
 CountsTotals TotalsOf(const CPlayDatabase& db) noexcept;
+// "12 values, 345 plays" over every category, or "damaged" for a file that a
+// load does not read whole: what a list of backups tells of each.
+std::u16string ContentsText(const CountsFile& file);
 
 }  // namespace tallix

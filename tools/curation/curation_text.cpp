@@ -84,4 +84,13 @@ std::u16string RefusalText(EditRefusal refusal, int category, std::u16string_vie
   return {};
 }
 
+std::u16string RefusalSentence(EditRefusal refusal, int category, std::u16string_view text) {
+  std::u16string sentence = RefusalText(refusal, category, text);
+  // The texts start with a lowercase letter of A to Z, or a category's name.
+  if (!sentence.empty() && sentence[0] >= u'a' && sentence[0] <= u'z') {
+    sentence[0] = static_cast<char16_t>(sentence[0] - u'a' + u'A');
+  }
+  return sentence + u".";
+}
+
 }  // namespace tallix

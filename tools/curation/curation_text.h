@@ -21,5 +21,7 @@ std::u16string RemoveText(const RemoveResult& result, int category);
 // Why an edit was refused, as a sentence without its end; `text` is the
 // value that was looked for.
 std::u16string RefusalText(EditRefusal refusal, int category, std::u16string_view text);
+// The same as a sentence of its own, for a message: "Artist has no value ...".
+std::u16string RefusalSentence(EditRefusal refusal, int category, std::u16string_view text);
 
 }  // namespace tallix

@@ -16,15 +16,6 @@ namespace tallix {
 
 namespace {
 
-// "12 values, 345 plays" over every category, or "damaged" for a file that a
-// load does not read whole.
-std::u16string ContentsText(const CountsFile& file) {
-  if (file.state != CountsFileState::kComplete && file.state != CountsFileState::kNothingCounted) return u"damaged";
-  const CountsTotals totals = TotalsOf(file.db);
-  return DecimalText(totals.nValues) + (totals.nValues == 1 ? u" value, " : u" values, ") +
-         DecimalText(totals.nPlays) + (totals.nPlays == 1 ? u" play" : u" plays");
-}
-
 // A number of the backups' list: digits only, from 1.
 std::optional<size_t> ListNumber(std::u16string_view text) {
   if (text.empty() || text.size() > 6) return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "text/wide_text.h"
 #include "tools/formats/number_text.h"
+#include "tools/window/list_cells.h"
 #include "tools/window/window_ids.h"
 #include "win32/gdi_owners.h"
 
@@ -25,19 +26,6 @@ void AddColumn(HWND hList, int index, const wchar_t* pszTitle, int format, int c
   column.pszText = const_cast<wchar_t*>(pszTitle);
   column.iSubItem = index;
   ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void SetCell(HWND hList, int row, int column, const std::wstring& text) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = column;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  if (column == 0) {
-    ::SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  } else {
-    ::SendMessageW(hList, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  }
 }
 
 // Moves a control of the dialog down by `dy` pixels.
@@ -110,9 +98,9 @@ void FillCategories(HWND hDlg, const ImportConfirmation& confirmation) {
   AddColumn(hList, 2, L"Plays", LVCFMT_RIGHT, cxNumber);
   int row = 0;
   for (const CategoryAddition& added : confirmation.categories) {
-    SetCell(hList, row, 0, Wide(added.strCategory));
-    SetCell(hList, row, 1, Wide(DecimalText(static_cast<long long>(added.nValues))));
-    SetCell(hList, row, 2, Wide(DecimalText(static_cast<long long>(added.nPlays))));
+    SetListCell(hList, row, 0, Wide(added.strCategory));
+    SetListCell(hList, row, 1, Wide(DecimalText(static_cast<long long>(added.nValues))));
+    SetListCell(hList, row, 2, Wide(DecimalText(static_cast<long long>(added.nPlays))));
     ++row;
   }
 }

@@ -300,6 +300,18 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDM_REPORT: RunAction(OpenListeningReport); break;
     case IDM_IMPORT_LIBRARY: RunAction(StartFromPlayerCounts); break;
     case IDM_OPEN_FOLDER: RunAction(OpenDatabaseFolder); break;
+    case IDM_ADD_FROM_FILE: RunCuration(AddCountsFromFile); break;
+    case IDM_RESTORE_BACKUP: RunCuration(RestoreABackup); break;
+    case IDM_RENAME: RunCuration(RenameOrMergeValue); break;
+    case IDM_REMOVE: RunCuration(RemoveValues); break;
+    // In the filter box, the box's own undo.
+    case IDM_UNDO:
+      if (::GetFocus() == Child(IDC_FILTER)) {
+        ::SendMessageW(Child(IDC_FILTER), EM_UNDO, 0, 0);
+      } else {
+        RunCuration(UndoLastChange);
+      }
+      break;
     case IDM_EXIT: ::DestroyWindow(m_hWnd); break;
     case IDM_FIND: FocusFilter(); break;
     case IDM_REFRESH: UpdateView(PollPlayer() | ReadFile() | kLiveChanged); break;
@@ -351,6 +363,9 @@ LRESULT CMainWindow::OnNotify(const NMHDR& header) {
         return OnValuesCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
       }
       if (header.code == LVN_COLUMNCLICK) SortByColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
+      if (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey == VK_DELETE) {
+        ::PostMessageW(m_hWnd, WM_COMMAND, IDM_REMOVE, 0);
+      }
       return 0;
     default: return 0;
   }
@@ -383,6 +398,12 @@ void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
   ::EnableMenuItem(hMenu, IDM_COPY, MF_BYCOMMAND | (bInFilter || bSelected ? MF_ENABLED : MF_GRAYED));
   ::EnableMenuItem(hMenu, IDM_SELECT_ALL,
                    MF_BYCOMMAND | (bInFilter || m_counts.RowCount() > 0 ? MF_ENABLED : MF_GRAYED));
+  // The changes of the counts are enabled whenever there is something to
+  // change: when they cannot run, they say why.
+  const auto selected = ::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0);
+  ::EnableMenuItem(hMenu, IDM_RENAME, MF_BYCOMMAND | (selected == 1 ? MF_ENABLED : MF_GRAYED));
+  ::EnableMenuItem(hMenu, IDM_REMOVE, MF_BYCOMMAND | (selected > 0 ? MF_ENABLED : MF_GRAYED));
+  ::EnableMenuItem(hMenu, IDM_UNDO, MF_BYCOMMAND | (bInFilter || !m_undo.empty() ? MF_ENABLED : MF_GRAYED));
 }
 
 // The list's context menu: at the pointer for a right click; for Shift+F10
@@ -445,6 +466,24 @@ OfferedActions CMainWindow::Offered() const { return OfferedActionsFor(m_counts.
 void CMainWindow::RunAction(AfterAction (*action)(const ActionContext&)) {
   const ActionContext context{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
   if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+}
+
+void CMainWindow::RunCuration(AfterAction (*action)(const CurationContext&)) {
+  const ActionContext window{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
+  const CurationContext context{window, SelectedValues(), m_undo};
+  if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+}
+
+std::vector<std::u16string> CMainWindow::SelectedValues() {
+  std::vector<std::u16string> values;
+  HWND hValues = Child(IDC_VALUES);
+  const size_t count = m_counts.RowCount();
+  for (auto i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+       i >= 0 && static_cast<size_t>(i) < count;
+       i = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
+    values.emplace_back(m_counts.Entry(static_cast<size_t>(i)).pValue->strValue.View());
+  }
+  return values;
 }
 
 void CMainWindow::FocusFilter() {

@@ -16,6 +16,7 @@
 #include "tools/block/player_watch.h"
 #include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
+#include "tools/window/curation_actions.h"
 #include "tools/window/live_model.h"
 #include "tools/window/locale_collator.h"
 #include "tools/window/remembered_view.h"
@@ -80,6 +81,9 @@ class CMainWindow {
   // What the window gives an action, and the action run with it.
   OfferedActions Offered() const;
   void RunAction(AfterAction (*action)(const ActionContext&));
+  // A change of the counts by hand, given the selected values and the undo steps.
+  void RunCuration(AfterAction (*action)(const CurationContext&));
+  std::vector<std::u16string> SelectedValues();
   void FocusFilter();
   void SwitchTab(int step);
   // The list of values: sorted by a click on a header, copied, all selected.
@@ -134,6 +138,7 @@ class CMainWindow {
   // until then Value takes what the others leave.
   std::optional<RememberedWidths> m_columnWidths;
   CCountsModel m_counts;
+  UndoSteps m_undo;  // this window's changes of the file, for Undo
   // Goes before the counts it reads.
   CBackgroundCollation m_collating;
   CLiveModel m_live;

@@ -25,11 +25,12 @@ struct OfferedActions {
   bool bExport = false;
   // Start from the player's counts (the import of the player's library).
   WriteRefusal startFromPlayer = WriteRefusal::kNone;
-  // Rename or merge values, remove values, undo the last change.
+  // Rename or merge values, remove values.
   WriteRefusal editCounts = WriteRefusal::kNone;
   // Add the counts of another database file.
   WriteRefusal addFromFile = WriteRefusal::kNone;
-  // Put a backup in the file's place.
+  // Put a backup in the file's place; also undo the window's last change,
+  // which restores the backup made before it.
   WriteRefusal restoreBackup = WriteRefusal::kNone;
 };
 

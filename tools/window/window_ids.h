@@ -43,3 +43,24 @@
 #define IDR_VALUES_MENU 300
 #define IDM_COPY 40030
 #define IDM_SELECT_ALL 40031
+
+// The changes of the counts by hand: the menus' items and their dialogs.
+#define IDM_ADD_FROM_FILE 40006
+#define IDM_RESTORE_BACKUP 40007
+#define IDM_RENAME 40032
+#define IDM_REMOVE 40033
+#define IDM_UNDO 40034
+
+#define IDD_RENAME_VALUE 400
+#define IDC_RENAME_PROMPT 401
+#define IDC_RENAME_TEXT 402
+#define IDC_RENAME_NOTICE 403
+
+#define IDD_MERGE_SUMMARY 410
+#define IDC_MERGE_SOURCE 411
+#define IDC_MERGE_TABLE 412
+#define IDC_MERGE_QUESTION 413
+
+#define IDD_RESTORE_BACKUP 420
+#define IDC_BACKUP_FOLDER 421
+#define IDC_BACKUP_LIST 422

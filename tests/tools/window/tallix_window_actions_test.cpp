@@ -21,6 +21,7 @@
 #include "tests/tools/testing/child_process.h"
 #include "ui/property_dialog_ids.h"
 #include "tests/tools/testing/plugin_host.h"
+#include "tests/tools/window/dialog_reading.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
 #include "tools/formats/value_order.h"
@@ -53,24 +54,6 @@ std::vector<std::wstring> ValuesOf(const std::vector<ShownRow>& rows) {
   return values;
 }
 
-// The text of a message box (its static control) and whether it is one.
-std::wstring MessageText(HWND hBox) {
-  std::wstring text;
-  for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    wchar_t szClass[32] = {};
-    ::GetClassNameW(hChild, szClass, 32);
-    if (::lstrcmpiW(szClass, L"Static") != 0) continue;
-    wchar_t szText[4096] = {};
-    ::GetWindowTextW(hChild, szText, 4096);
-    text += szText;
-  }
-  return text;
-}
-
-void Answer(HWND hBox, int nButton) {
-  ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nButton)));
-}
-
 // Types a file name into the Save As dialog and presses Save.
 bool SaveAs(const WindowUnderTest& window, const std::wstring& file) {
   const HWND hDialog = window.WaitForDialog(L"Export Counts");
@@ -82,7 +65,7 @@ bool SaveAs(const WindowUnderTest& window, const std::wstring& file) {
   DWORD_PTR result = 0;
   ::SendMessageTimeoutW(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()), SMTO_ABORTIFHUNG, kWaitMs,
                         &result);
-  Answer(hDialog, IDOK);
+  PressButton(hDialog, IDOK);
   return WindowUnderTest::WaitFor([&] { return Exists(file); });
 }
 
@@ -307,31 +290,6 @@ std::vector<SummaryLine> SummaryLines(const std::string& out) {
   return lines;
 }
 
-std::vector<std::vector<std::wstring>> ListRows(HWND hList) {
-  std::vector<std::vector<std::wstring>> rows;
-  const auto count = static_cast<int>(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    std::vector<std::wstring> cells;
-    for (int column = 0; column < 3; ++column) {
-      wchar_t szText[256] = {};
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = szText;
-      item.cchTextMax = 256;
-      ::SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      cells.emplace_back(szText);
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
-std::wstring DialogText(HWND hDlg, int nId) {
-  wchar_t szText[4096] = {};
-  ::GetDlgItemTextW(hDlg, nId, szText, 4096);
-  return szText;
-}
-
 TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrites) {
   WindowUnderTest window(OptionsFor(m_database));
   ASSERT_NE(window.Window(), nullptr);
@@ -370,13 +328,13 @@ TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrit
   EXPECT_EQ(DialogText(hDlg, IDC_IMPORT_QUESTION), L"Start Tallix's counts with these plays?");
   EXPECT_EQ(DialogText(hDlg, IDOK), L"Start");
   EXPECT_EQ(DialogText(hDlg, IDCANCEL), L"Cancel");
-  const std::vector<std::vector<std::wstring>> shown = ListRows(::GetDlgItem(hDlg, IDC_IMPORT_CATEGORIES));
+  const std::vector<std::vector<std::wstring>> shown = ListRows(::GetDlgItem(hDlg, IDC_IMPORT_CATEGORIES), 3);
   ASSERT_EQ(shown.size(), 7u);
   for (size_t c = 0; c < shown.size(); ++c) {
     EXPECT_EQ(shown[c][0], categories[c]);
     EXPECT_EQ(shown[c][1], std::to_wstring(values[c])) << c;
   }
-  Answer(hDlg, IDCANCEL);
+  PressButton(hDlg, IDCANCEL);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hDlg); }));
   window.Sync();
   EXPECT_FALSE(Exists(m_database));
@@ -385,7 +343,7 @@ TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrit
   // writes them, with the plays the dialog said per category.
   hDlg = StartImport(window);
   ASSERT_NE(hDlg, nullptr);
-  Answer(hDlg, IDOK);
+  PressButton(hDlg, IDOK);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return window.StatusPart(2) == L"Complete"; }));
   EXPECT_FALSE(window.Rows().empty());
   const std::wstring reference = m_folder.Path(L"reference.dat");
@@ -408,7 +366,7 @@ TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrit
   const std::wstring refusal = MessageText(hBox);
   EXPECT_NE(refusal.find(L"already holds counts"), std::wstring::npos);
   EXPECT_NE(refusal.find(L"tallix-db import-library --merge"), std::wstring::npos);
-  Answer(hBox, IDOK);
+  PressButton(hBox, IDOK);
 }
 
 // The progress dialog is a dialog: the dialog manager gives it Escape, it
@@ -440,7 +398,7 @@ TEST_F(StartFromThePlayersCounts, TheProgressDialogCancelsOnEscapeAndEndsWithThe
   ASSERT_NE(hBox, nullptr);
   EXPECT_FALSE(::IsWindow(hProgress));
   EXPECT_EQ(MessageText(hBox), L"Canceled. Nothing was written.");
-  Answer(hBox, IDOK);
+  PressButton(hBox, IDOK);
   EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return ::IsWindowEnabled(window.Window()) != FALSE; }));
   EXPECT_FALSE(Exists(m_database));
 }
@@ -469,7 +427,7 @@ TEST_F(StartFromThePlayersCounts, IsExplainedWhileAPlugInObjectLives) {
     HWND hBox = StartImport(window, L"Tallix");
     ASSERT_NE(hBox, nullptr);
     EXPECT_NE(MessageText(hBox).find(L"Close the player, then try again. Nothing was written."), std::wstring::npos);
-    Answer(hBox, IDOK);
+    PressButton(hBox, IDOK);
     ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
     EXPECT_FALSE(Exists(m_database));
     host->Release();
@@ -521,13 +479,13 @@ TEST_F(StartFromThePlayersCounts, AFileThatChangesWhileTheLibraryIsReadIsKept) {
       ASSERT_NE(window.Window(), nullptr);
       HWND hBox = StartImport(window);
       ASSERT_NE(hBox, nullptr);
-      Answer(hBox, IDOK);  // Start
+      PressButton(hBox, IDOK);  // Start
       hBox = window.WaitForDialog(L"Tallix");
       ASSERT_NE(hBox, nullptr);
       EXPECT_NE(MessageText(hBox).find(L"The counts file changed while the library was read: nothing written"),
                 std::wstring::npos)
           << MessageText(hBox).size();
-      Answer(hBox, IDOK);
+      PressButton(hBox, IDOK);
       ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
       window.Sync();
     }

@@ -244,9 +244,12 @@ TEST_F(TallixWindowLists, TheContextMenuOpensAtTheClickAndAtTheFocusedRowAndCopi
   window.RightClickRow(1);
   HMENU hMenu = window.WaitForPopupMenu();
   ASSERT_NE(hMenu, nullptr);
-  ASSERT_EQ(::GetMenuItemCount(hMenu), 3);
+  ASSERT_EQ(::GetMenuItemCount(hMenu), 6);
   EXPECT_EQ(::GetMenuItemID(hMenu, 0), static_cast<UINT>(IDM_COPY));
   EXPECT_EQ(::GetMenuItemID(hMenu, 2), static_cast<UINT>(IDM_SELECT_ALL));
+  EXPECT_EQ(::GetMenuItemID(hMenu, 4), static_cast<UINT>(IDM_RENAME));
+  EXPECT_EQ(::GetMenuItemID(hMenu, 5), static_cast<UINT>(IDM_REMOVE));
+  EXPECT_EQ(::GetMenuState(hMenu, IDM_RENAME, MF_BYCOMMAND) & MF_GRAYED, 0u);  // one row selected
   wchar_t szCopy[64] = {};
   ::GetMenuStringW(hMenu, 0, szCopy, 64, MF_BYPOSITION);
   EXPECT_STREQ(szCopy, L"&Copy\tCtrl+C");

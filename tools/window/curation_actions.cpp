@@ -1,0 +1,295 @@
+#include "tools/window/curation_actions.h"
+
+#include <commdlg.h>
+
+#include <cwchar>
+#include <optional>
+#include <string>
+
+#include "stats/categories.h"
+#include "text/wide_text.h"
+#include "tools/backups/backup_folder.h"
+#include "tools/counts_file/counts_file_reading.h"
+#include "tools/curation/counts_change.h"
+#include "tools/curation/curation_text.h"
+#include "tools/formats/number_text.h"
+#include "tools/window/backup_list_dialog.h"
+#include "tools/window/display_text.h"
+#include "tools/window/merge_summary_dialog.h"
+#include "tools/window/rename_dialog.h"
+#include "tools/window/window_message.h"
+
+namespace tallix {
+
+namespace {
+
+// A confirmation of a removal lists this many values, then how many more.
+constexpr size_t kListedRemovals = 10;
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+int Say(const CurationContext& context, const std::u16string& text, UINT nType) {
+  return ShowMessage(context.window.hOwner, Wide(text), nType);
+}
+
+// True (and says why) when the change cannot run now.
+bool Refused(const CurationContext& context, WriteRefusal refusal) {
+  if (refusal == WriteRefusal::kNone) return false;
+  Say(context, ChangeRefusalText(refusal),
+      MB_OK | (refusal == WriteRefusal::kFileDamaged ? MB_ICONWARNING : MB_ICONINFORMATION));
+  return true;
+}
+
+// What the user is told of a change that was not made; empty when it was
+// made or the user said no.
+std::u16string OutcomeText(const ChangeRequest& request, const ChangeResult& result) {
+  constexpr char16_t kNothing[] = u" Nothing was written.";
+  const CountsFile& database = result.database;
+  const CountsFile& source = result.source;
+  switch (result.outcome) {
+    case ChangeOutcome::kDone:
+    case ChangeOutcome::kDryRun:
+    case ChangeOutcome::kDeclined: break;
+    case ChangeOutcome::kPluginRunning: return ChangeRefusalText(WriteRefusal::kPluginRunning);
+    case ChangeOutcome::kSameFile: return source.strPath + u" is the database file itself." + kNothing;
+    case ChangeOutcome::kSourceUnusable:
+      if (source.state == CountsFileState::kMissing) return u"There is no file " + source.strPath + u"." + kNothing;
+      return source.strPath + u": " + DamageSentence(source) + kNothing;
+    case ChangeOutcome::kSourceOtherVersion: return source.strPath + u": " + DamageSentence(source) + kNothing;
+    case ChangeOutcome::kDatabaseUnusable:
+      if (database.state == CountsFileState::kMissing) {
+        return u"There is no database file " + database.strPath + u"." + kNothing;
+      }
+      return ChangeRefusalText(WriteRefusal::kFileDamaged);
+    case ChangeOutcome::kDatabaseOtherVersion: return database.strPath + u": " + DamageSentence(database) + kNothing;
+    case ChangeOutcome::kEditRefused: {
+      // A removal stops at the first value it does not find.
+      const size_t looked = result.removals.empty() ? 0 : result.removals.size() - 1;
+      const std::u16string& value = looked == 0 ? request.strValue : request.moreValues[looked - 1];
+      return RefusalSentence(result.refusal, request.nCategory, value) + kNothing;
+    }
+    case ChangeOutcome::kFileChanged:
+      return u"The database file changed meanwhile (the player or another program saved it)." +
+             std::u16string(kNothing) + u" The window shows the file as it is now; try again.";
+    case ChangeOutcome::kNotWritten:
+      if (result.bBackupFailed) {
+        return u"The database file could not be copied into " + BackupFolderOf(database.strPath) + u" (error " +
+               DecimalText(result.dwError) + u")." + kNothing + u" The file is as it was.";
+      }
+      return u"The database file could not be written (error " + DecimalText(result.dwError) +
+             u"). The file is as it was.";
+  }
+  return {};
+}
+
+// The file's size and last write now, as ReadCountsFile gives them.
+void StampOf(const std::u16string& path, UndoStep& step) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &data)) return;
+  step.nSize = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  step.nLastWrite = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                    data.ftLastWriteTime.dwLowDateTime;
+}
+
+bool IsStampOf(const UndoStep& step, const CountsFile& file) {
+  return step.nSize == file.nSize && step.nLastWrite == file.nLastWrite;
+}
+
+// A change made: it is undone by its backup. The changes before it can be
+// undone in order only when the file was as the last of them left it: not
+// written by another program since, and not missing (a change of a file
+// that did not exist has no backup).
+AfterAction Finish(const CurationContext& context, const ChangeRequest& request, const ChangeResult& result) {
+  if (result.outcome == ChangeOutcome::kDone) {
+    if (!context.undo.empty() && !IsStampOf(context.undo.back(), result.database)) context.undo.clear();
+    if (result.strBackup.empty()) {
+      context.undo.clear();
+    } else {
+      UndoStep step;
+      step.strBackup = result.strBackup;
+      StampOf(result.database.strPath, step);
+      context.undo.push_back(std::move(step));
+    }
+  } else if (const std::u16string text = OutcomeText(request, result); !text.empty()) {
+    Say(context, text, MB_OK | (result.outcome == ChangeOutcome::kNotWritten ? MB_ICONERROR : MB_ICONWARNING));
+  }
+  return AfterAction::kReadFileAgain;
+}
+
+std::u16string PlaysText(long long count) { return DecimalText(count) + (count == 1 ? u" play" : u" plays"); }
+
+// What the database file holds now, for a confirmation.
+std::u16string HoldsText(const CountsFile& file) {
+  if (file.state == CountsFileState::kMissing) return u"There is no database file now.";
+  if (IsComplete(file.state)) return u"The database file as it is now (" + ContentsText(file) + u") is backed up first.";
+  return u"The database file as it is now (" + std::u16string(StateWords(file.state)) + u") is backed up first.";
+}
+
+std::u16string CategoryTitle(int category) { return kCategories[static_cast<size_t>(category)].pszTitle; }
+
+}  // namespace
+
+std::u16string ChangeRefusalText(WriteRefusal refusal) {
+  switch (refusal) {
+    case WriteRefusal::kNone:
+    case WriteRefusal::kHoldsCounts: break;  // refuses only the start from the player's counts
+    case WriteRefusal::kPluginRunning:
+      return u"The player is running with the Tallix plug-in, which saves its own counts when the player closes "
+             u"and would overwrite this change. Close the player, then try again. Nothing was written.";
+    case WriteRefusal::kNoCounts: return u"The database file holds no counts yet: there is nothing to change.";
+    case WriteRefusal::kFileDamaged:
+      return u"The database file is damaged or cannot be read, and writing it would lose what a load does not keep. "
+             u"Restore a Backup (File menu) puts a backup in its place. Nothing was written.";
+  }
+  return {};
+}
+
+AfterAction RenameOrMergeValue(const CurationContext& context) {
+  if (Refused(context, context.window.offered.editCounts)) return AfterAction::kNothing;
+  if (context.selected.size() != 1) {
+    Say(context, u"Select one value to rename or merge.", MB_OK | MB_ICONINFORMATION);
+    return AfterAction::kNothing;
+  }
+  const CCountsModel& counts = context.window.counts;
+  const std::optional<std::u16string> newText =
+      AskNewText(context.window.hOwner, counts.Database(), counts.Category(), context.selected.front());
+  if (!newText) return AfterAction::kNothing;
+  ChangeRequest request;
+  request.kind = ChangeKind::kRename;
+  request.strDatabase = context.window.strPath;
+  request.nCategory = counts.Category();
+  request.strValue = context.selected.front();
+  request.strNewText = *newText;
+  return Finish(context, request, RunCountsChange(request));
+}
+
+AfterAction RemoveValues(const CurationContext& context) {
+  if (Refused(context, context.window.offered.editCounts)) return AfterAction::kNothing;
+  if (context.selected.empty()) return AfterAction::kNothing;
+  ChangeRequest request;
+  request.kind = ChangeKind::kRemove;
+  request.strDatabase = context.window.strPath;
+  request.nCategory = context.window.counts.Category();
+  request.strValue = context.selected.front();
+  request.moreValues.assign(context.selected.begin() + 1, context.selected.end());
+  const auto confirm = [&](const ChangeResult& change) {
+    const size_t count = change.removals.size();
+    long long plays = 0;
+    for (const RemoveResult& removal : change.removals) plays += removal.removed.nCount;
+    std::u16string text = count == 1 ? u"Remove this value with its plays?\n"
+                                     : u"Remove these " + DecimalText(static_cast<long long>(count)) + u" values of " +
+                                           CategoryTitle(request.nCategory) + u" with their " + PlaysText(plays) +
+                                           u"?\n";
+    for (size_t i = 0; i < count && i < kListedRemovals; ++i) {
+      text += u'\n';
+      text += DisplayText(RemoveText(change.removals[i], request.nCategory));
+    }
+    if (count > kListedRemovals) {
+      text += u"\n... and " + DecimalText(static_cast<long long>(count - kListedRemovals)) + u" more.";
+    }
+    text += u"\n\nThe file as it is now is backed up first: Undo (Ctrl+Z) puts it back.";
+    return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  };
+  return Finish(context, request, RunCountsChange(request, confirm));
+}
+
+AfterAction UndoLastChange(const CurationContext& context) {
+  if (Refused(context, context.window.offered.restoreBackup)) return AfterAction::kNothing;
+  if (context.undo.empty()) {
+    Say(context, u"There is no change of this window to undo.", MB_OK | MB_ICONINFORMATION);
+    return AfterAction::kNothing;
+  }
+  const UndoStep step = context.undo.back();
+  ChangeRequest request;
+  request.kind = ChangeKind::kRestore;
+  request.strDatabase = context.window.strPath;
+  request.strSource = CSharedString(step.strBackup);
+  // Another program's write since the change (the player's save, say) would
+  // be lost without a word.
+  bool bWrittenSince = false;
+  const auto unchanged = [&](const ChangeResult& change) {
+    bWrittenSince = !IsStampOf(step, change.database);
+    return !bWrittenSince;
+  };
+  const ChangeResult result = RunCountsChange(request, unchanged);
+  switch (result.outcome) {
+    case ChangeOutcome::kDone:
+      // The backup the restore made is no change to undo. The file holds
+      // what the change before left, written anew.
+      context.undo.pop_back();
+      if (!context.undo.empty()) StampOf(result.database.strPath, context.undo.back());
+      return AfterAction::kReadFileAgain;
+    case ChangeOutcome::kDeclined:
+      if (bWrittenSince) {
+        context.undo.clear();
+        Say(context,
+            u"The database file was written since this window's last change (the player or another program saved "
+            u"it), and undoing the change would lose what was written. Nothing was written. Restore a Backup (File "
+            u"menu) puts any backup back.",
+            MB_OK | MB_ICONWARNING);
+      }
+      return AfterAction::kReadFileAgain;
+    case ChangeOutcome::kSourceUnusable:
+    case ChangeOutcome::kSourceOtherVersion:
+      // Gone with the oldest backups, or damaged: the changes before it cannot be undone in order either.
+      context.undo.clear();
+      break;
+    default: break;
+  }
+  return Finish(context, request, result);
+}
+
+AfterAction AddCountsFromFile(const CurationContext& context) {
+  if (Refused(context, context.window.offered.addFromFile)) return AfterAction::kNothing;
+  std::wstring file(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = context.window.hOwner;
+  dialog.lpstrFilter = L"Tallix database files (*.dat)\0*.dat\0All files (*.*)\0*.*\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = kAddFromFileTitle;
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetOpenFileNameW(&dialog)) return AfterAction::kNothing;
+  file.resize(std::wcslen(file.c_str()));
+  ChangeRequest request;
+  request.kind = ChangeKind::kMerge;
+  request.strDatabase = context.window.strPath;
+  request.strSource = FromWide(file.c_str());
+  const auto confirm = [&](const ChangeResult& change) {
+    return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath,
+                        MergeSummaryText(change.merge));
+  };
+  return Finish(context, request, RunCountsChange(request, confirm));
+}
+
+AfterAction RestoreABackup(const CurationContext& context) {
+  if (Refused(context, context.window.offered.restoreBackup)) return AfterAction::kNothing;
+  const std::u16string& database = context.window.counts.Path();
+  std::vector<ListedBackup> backups;
+  for (BackupFile& backup : ListBackups(database)) {
+    std::u16string contents = ContentsText(ReadCountsFile(CSharedString(backup.strPath)));
+    backups.push_back({std::move(backup), std::move(contents)});
+  }
+  if (backups.empty()) {
+    Say(context, u"There are no backups in " + BackupFolderOf(database) + u".", MB_OK | MB_ICONINFORMATION);
+    return AfterAction::kNothing;
+  }
+  const std::optional<size_t> chosen = ChooseBackup(context.window.hOwner, database, backups);
+  if (!chosen) return AfterAction::kNothing;
+  const ListedBackup& backup = backups[*chosen];
+  ChangeRequest request;
+  request.kind = ChangeKind::kRestore;
+  request.strDatabase = context.window.strPath;
+  request.strSource = CSharedString(backup.file.strPath);
+  const auto confirm = [&](const ChangeResult& change) {
+    const std::u16string text = u"Put this backup in the database file's place?\n\n" + backup.file.strName + u" (" +
+                                BackupTimeText(backup.file.name.time) + u"): " + ContentsText(change.source) +
+                                u"\n\n" + HoldsText(change.database);
+    return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  };
+  return Finish(context, request, RunCountsChange(request, confirm));
+}
+
+}  // namespace tallix
