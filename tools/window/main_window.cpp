@@ -38,7 +38,6 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kCollateTimer = 2;
 constexpr UINT kCollateDelayMs = 300;
 constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
-constexpr wchar_t kInstanceMutexName[] = L"Local\\TallixWindowInstance";
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
 
 enum ValueColumn { kRankColumn, kValueColumn, kPlaysColumn, kBarColumn };
@@ -903,7 +902,7 @@ void BringFirstWindowForward() {
 }  // namespace
 
 int RunTallixWindow(HINSTANCE hInstance, WindowOptions options, int nCmdShow) {
-  UniqueHandle instance(::CreateMutexW(nullptr, FALSE, kInstanceMutexName));
+  UniqueHandle instance(::CreateMutexW(nullptr, FALSE, kWindowInstanceName));
   if (instance && ::GetLastError() == ERROR_ALREADY_EXISTS) {
     BringFirstWindowForward();
     return 0;

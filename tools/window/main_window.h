@@ -30,6 +30,9 @@ namespace tallix {
 
 inline constexpr wchar_t kMainWindowClass[] = L"TallixMainWindow";
 inline constexpr wchar_t kMainWindowTitle[] = L"Tallix";
+// The object that one running window of a session holds; a second start finds
+// it and brings the first window forward.
+inline constexpr wchar_t kWindowInstanceName[] = L"Local\\TallixWindowInstance";
 
 struct WindowOptions {
   // The database file; empty for the user's own (%APPDATA%\Tallix\TallixDB.dat).

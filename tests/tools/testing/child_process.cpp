@@ -1,5 +1,7 @@
 #include "tests/tools/testing/child_process.h"
 
+#include <vector>
+
 namespace tallix::test {
 
 namespace {
@@ -43,6 +45,32 @@ bool MakePipe(UniqueHandle& readEnd, UniqueHandle& writeEnd) {
   return ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
 }
 
+// A process's attribute list, deleted with its owner.
+class ProcThreadAttributes {
+ public:
+  ProcThreadAttributes() = default;
+  ProcThreadAttributes(const ProcThreadAttributes&) = delete;
+  ProcThreadAttributes& operator=(const ProcThreadAttributes&) = delete;
+  ~ProcThreadAttributes() {
+    if (m_bInitialised) ::DeleteProcThreadAttributeList(get());
+  }
+
+  bool Init(DWORD dwCount) {
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, dwCount, 0, &size);
+    m_buffer.resize(size);
+    m_bInitialised = size != 0 && ::InitializeProcThreadAttributeList(get(), dwCount, 0, &size);
+    return m_bInitialised;
+  }
+  LPPROC_THREAD_ATTRIBUTE_LIST get() noexcept {
+    return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_buffer.data());
+  }
+
+ private:
+  std::vector<unsigned char> m_buffer;
+  bool m_bInitialised = false;
+};
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, OutputWait wait) {
@@ -73,16 +101,29 @@ bool ChildProcess::Start(const std::wstring& exe, const std::wstring& args) {
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   UniqueFileHandle nul(
       ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = nul.get();
-  si.hStdOutput = outWrite.get();
-  si.hStdError = errWrite.get();
+  // The child inherits its three standard handles and nothing else of the
+  // test's: a handle such as ctest's output pipe, held by a process the child
+  // leaves running, would keep whoever waits on it waiting.
+  HANDLE inherited[] = {nul.get(), outWrite.get(), errWrite.get()};
+  ProcThreadAttributes attributes;
+  if (!attributes.Init(1) ||
+      !::UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                   sizeof inherited, nullptr, nullptr)) {
+    return false;
+  }
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = sizeof si;
+  si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  si.StartupInfo.hStdInput = nul.get();
+  si.StartupInfo.hStdOutput = outWrite.get();
+  si.StartupInfo.hStdError = errWrite.get();
+  si.lpAttributeList = attributes.get();
   std::wstring commandLine = L"\"" + exe + L"\" " + args;
   PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+  if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                        nullptr, nullptr, &si.StartupInfo, &pi)) {
     return false;
+  }
   UniqueHandle thread(pi.hThread);
   m_process.reset(pi.hProcess);
   m_result = {};

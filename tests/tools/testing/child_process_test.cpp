@@ -50,5 +50,25 @@ TEST(ChildProcess, AWaitEndsSoonAfterTheChildWhoeverHoldsItsOutput) {
   EXPECT_NE(result.strOut.find("done"), std::string::npos) << result.strOut;
 }
 
+// A handle of the test that may be inherited (as ctest's output pipe is) stays
+// with the test: once the test closes its end, nobody holds the pipe, though
+// the child still runs.
+TEST(ChildProcess, AChildInheritsOnlyItsStandardHandles) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE hRead = nullptr, hWrite = nullptr;
+  ASSERT_TRUE(::CreatePipe(&hRead, &hWrite, &sa, 0));
+  UniqueHandle readEnd(hRead), writeEnd(hWrite);
+  ChildProcess child;
+  // ping lives some three seconds.
+  ASSERT_TRUE(child.Start(CommandInterpreter(), L"/c ping -n 4 127.0.0.1 & echo done"));
+  writeEnd.reset();
+  DWORD dwAvailable = 0;
+  EXPECT_FALSE(::PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &dwAvailable, nullptr));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  const ProcessResult result = child.Wait(20000);
+  EXPECT_FALSE(result.bTimedOut);
+  EXPECT_NE(result.strOut.find("done"), std::string::npos) << result.strOut;
+}
+
 }  // namespace
 }  // namespace tallix::test

@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 
@@ -95,6 +97,23 @@ class CWindowThread {
   DWORD m_dwId = 0;
 };
 
+// A test that finds no window fails; this says why, on standard error, which
+// the test's output shows.
+void SayWhyThereIsNoWindow(bool bRunEnded, int nResult) {
+  if (!bRunEnded) {
+    std::fprintf(stderr, "no Tallix window within %lu ms; its code still runs\n", static_cast<unsigned long>(kWaitMs));
+    return;
+  }
+  UniqueHandle instance(::OpenMutexW(SYNCHRONIZE, FALSE, kWindowInstanceName));
+  std::fprintf(stderr, "the Tallix window's code returned %d without a window;%s\n", nResult,
+               instance ? " another running window of this prefix holds its instance object" : "");
+  for (HWND hWnd : TallixWindows()) {
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    std::fprintf(stderr, "  a Tallix window of process %lu\n", static_cast<unsigned long>(dwProcess));
+  }
+}
+
 }  // namespace
 
 // What the window thread and the test share of one window's run.
@@ -102,6 +121,7 @@ struct WindowUnderTest::Run {
   std::mutex lock;
   std::condition_variable ended;
   bool bEnded = false;
+  int nResult = 0;  // what the window's code returned
 };
 
 WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared<Run>()) {
@@ -112,18 +132,29 @@ WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared
   CWindowThread& thread = CWindowThread::Get();
   m_dwThreadId = thread.Id();
   thread.Start([run = m_run, options = std::move(options)]() mutable {
-    RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
+    const int result = RunTallixWindow(::GetModuleHandleW(nullptr), std::move(options), SW_SHOWNORMAL);
     std::lock_guard<std::mutex> lock(run->lock);
+    run->nResult = result;
     run->bEnded = true;
     run->ended.notify_all();
   });
+  auto ended = [&] {
+    std::lock_guard<std::mutex> lock(m_run->lock);
+    return m_run->bEnded;
+  };
+  // A run that ended without a window shows none later.
   WaitFor([&] {
     ThreadWindowSearch search{kMainWindowClass, nullptr, nullptr};
     ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
     m_hWnd = search.hFound;
-    return m_hWnd != nullptr;
+    return m_hWnd != nullptr || ended();
   });
-  if (m_hWnd) Sync();
+  if (m_hWnd) {
+    Sync();
+  } else {
+    std::lock_guard<std::mutex> lock(m_run->lock);
+    SayWhyThereIsNoWindow(m_run->bEnded, m_run->nResult);
+  }
 }
 
 WindowUnderTest::~WindowUnderTest() {
