@@ -75,11 +75,12 @@ test-native: native
 	cd $(NATIVE) && { status=0; ctest --output-on-failure -j$(CTEST_J) -LE fuzz || status=1; \
 	  ctest --output-on-failure -j$(CTEST_J) -L fuzz || status=1; exit $$status; }
 
+# One test run at a time in a Windows build folder (scripts/one-test-run).
 test-win32: win32-test
-	cd $(T32) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
+	cd $(T32) && $(CURDIR)/scripts/one-test-run . $(XVFB) ctest --output-on-failure -j$(CTEST_J)
 
 test-win64: win64-test
-	cd $(T64) && $(XVFB) ctest --output-on-failure -j$(CTEST_J)
+	cd $(T64) && $(CURDIR)/scripts/one-test-run . $(XVFB) ctest --output-on-failure -j$(CTEST_J)
 
 # make stress STAGE=win32 TESTS=stats N=50: one stage's tests (or those whose
 # names match TESTS, a ctest -R pattern) N times under load, one busy process
@@ -93,7 +94,7 @@ STRESS_BUILD_win32  := $(T32)
 STRESS_BUILD_win64  := $(T64)
 STRESS_BUILD = $(or $(STRESS_BUILD_$(STAGE)),$(error STAGE must be native, win32 or win64))
 stress: $(if $(filter native,$(STAGE)),native,$(STAGE)-test)
-	@$(if $(filter native,$(STAGE)),,$(XVFB)) scripts/stress $(STRESS_BUILD) $(N) '$(TESTS)' $(CTEST_J)
+	@$(if $(filter native,$(STAGE)),,scripts/one-test-run $(STRESS_BUILD) $(XVFB)) scripts/stress $(STRESS_BUILD) $(N) '$(TESTS)' $(CTEST_J)
 
 fuzz: native
 	scripts/run-fuzzers $(NATIVE) long

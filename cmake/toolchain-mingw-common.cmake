@@ -20,4 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 find_program(TALLIX_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLIX_WINE})
+# Through a runner that fails a test program cut short (scripts/run-windows-test).
+get_filename_component(TALLIX_WINDOWS_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/../scripts/run-windows-test ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLIX_WINDOWS_TEST_RUNNER})

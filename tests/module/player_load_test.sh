@@ -8,7 +8,7 @@ dll=$(winepath -w "$1")
 program=$2
 
 wine regsvr32 /s "$dll" || { echo "regsvr32 failed to register $dll" >&2; exit 1; }
-wine "$program"
+"$(dirname "$0")/../../scripts/run-windows-test" "$program"
 result=$?
 wine regsvr32 /s /u "$dll" || { echo "regsvr32 failed to remove $dll" >&2; result=1; }
 exit $result

@@ -7,13 +7,14 @@
 # Usage: report_in_browser.sh TEST_EXE PAGE_FOLDER SCREENSHOT_FOLDER
 set -euo pipefail
 exe=$1
+run_test=$(dirname "$0")/../../../scripts/run-windows-test
 pages=$2
 shots=$3
 rm -rf "$pages"
 mkdir -p "$pages" "$shots"
 export TALLIX_REPORT_DIR=$pages
 
-timeout 120 wine "$exe" --gtest_filter='ReportPages.*'
+timeout 120 "$run_test" "$exe" --gtest_filter='ReportPages.*'
 
 # Each run with a new empty profile, nothing fetched in the background.
 browser() {
@@ -39,4 +40,4 @@ browser --force-dark-mode --window-size=1000,1500 --screenshot="$shots/tallix-re
 browser --no-pdf-header-footer --print-to-pdf="$shots/tallix-report-print.pdf" "file://$pages/report.html"
 [ -s "$shots/tallix-report-print.pdf" ] || { echo "chromium printed no PDF of the report" >&2; exit 1; }
 
-timeout 120 wine "$exe" --gtest_filter='RenderedReport.*'
+timeout 120 "$run_test" "$exe" --gtest_filter='RenderedReport.*'

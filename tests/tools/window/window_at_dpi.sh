@@ -8,4 +8,4 @@ shift
 desktop='HKCU\Control Panel\Desktop'
 trap 'wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1' EXIT
 wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
-TALLIX_EXPECTED_DPI=$dpi wine "$@"
+TALLIX_EXPECTED_DPI=$dpi "$(dirname "$0")/../../../scripts/run-windows-test" "$@"
