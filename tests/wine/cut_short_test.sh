@@ -55,8 +55,8 @@ grep -q '^\[ RUN      \] WaitingProgram.WaitsToBeEnded' "$work/output" || fail "
 # (A 32-bit process may instead die of the signal, which fails as well.)
 [ "$status" != 0 ] || fail "the runner passed a program ended in its first test"
 
-# A program that runs to its summary, or is no GoogleTest program, keeps its
-# own status; so does one that fails.
+# A program that runs to its summary keeps its status, and so does one that
+# fails; one that ends with 0 before it, even before its first test, fails.
 stub=$work/stub
 cat >"$stub" <<'STUB'
 #!/usr/bin/env bash
@@ -64,11 +64,11 @@ case $1 in
   whole) printf '[==========] Running 1 test from 1 test suite.\r\n[==========] 1 test from 1 test suite ran. (0 ms total)\r\n[  PASSED  ] 1 test.\r\n' ;;
   cut) printf '[==========] Running 2 tests from 1 test suite.\r\n[ RUN      ] A.B\r\n' ;;
   failed) printf '[==========] Running 2 tests from 1 test suite.\r\n'; exit 1 ;;
-  other) echo 'no tests here' ;;
+  silent) ;;
 esac
 STUB
 chmod +x "$stub"
-for case in whole:0 cut:1 failed:1 other:0; do
+for case in whole:0 cut:1 failed:1 silent:1; do
   TALLIX_WINE=$stub "$runner" "${case%%:*}" >"$work/output" 2>&1
   status=$?
   [ "$status" = "${case##*:}" ] || fail "the runner gave $status for a program that is '${case%%:*}', not ${case##*:}"
