@@ -19,26 +19,25 @@ fail() {
 
 # Starts COMMAND... in the background with its output in $work/output, waits
 # until the program's first test runs, ends the Windows process as its
-# wineserver would, and gives COMMAND's exit status.
+# wineserver would, and gives COMMAND's exit status. The Windows process is
+# the one named after the program whose command line has this run's mark (a
+# 64-bit one is no child of the command that started it).
+mark=cut-short-$$-$RANDOM
 end_midway() {
   : >"$work/output"
-  "$@" >"$work/output" 2>&1 &
-  local started=$! pid="" i
+  "$@" "$mark" >"$work/output" 2>&1 &
+  local started=$! pid="" i candidate
   for ((i = 0; i < 300; i++)); do
     grep -q '^\[ RUN      \] WaitingProgram.WaitsToBeEnded' "$work/output" && break
     sleep 0.1
   done
-  # The Windows process is the one named after the program, below COMMAND.
   for ((i = 0; i < 50 && ${#pid} == 0; i++)); do
-    pid=$(pgrep -x "${name:0:15}" | while read -r candidate; do
-            p=$candidate
-            while [ "$p" -gt 1 ]; do
-              [ "$p" = "$started" ] && { echo "$candidate"; break; }
-              p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null || echo 1)
-            done
-          done | head -1)
+    for candidate in $(pgrep -f -- "$mark"); do
+      [ "$(cat "/proc/$candidate/comm" 2>/dev/null)" = "${name:0:15}" ] && pid=$candidate
+    done
     [ -n "$pid" ] || sleep 0.1
   done
+  [ -n "$pid" ] || fail "the program's process was not found"
   [ -n "$pid" ] && kill -QUIT "$pid"
   wait "$started"
 }
