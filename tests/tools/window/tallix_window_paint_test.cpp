@@ -8,16 +8,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
 #include "tools/window/window_ids.h"
 #include "win32/gdi_owners.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -109,18 +112,77 @@ Capture SettledCapture(const WindowUnderTest& window) {
   return {};
 }
 
+
+// A capture as a 32-bit BMP file, for a person to look at.
+void SaveBitmap(const Capture& capture, const std::wstring& path) {
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = capture.cx;
+  info.biHeight = -capture.cy;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  info.biCompression = BI_RGB;
+  const DWORD cbPixels = static_cast<DWORD>(capture.pixels.size() * sizeof(uint32_t));
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + cbPixels;
+  UniqueFileHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return;
+  DWORD written = 0;
+  ::WriteFile(out.get(), &file, sizeof file, &written, nullptr);
+  ::WriteFile(out.get(), &info, sizeof info, &written, nullptr);
+  ::WriteFile(out.get(), capture.pixels.data(), cbPixels, &written, nullptr);
+}
+
+// Both captures and where they differ (red), in screenshots/ of the test build.
+void SaveDifference(const Capture& shown, const Capture& fresh, const std::wstring& name) {
+  const std::wstring base = BuildPath(TALLIX_SCREENSHOT_DIR) + L"\\" + name;
+  Capture diff = fresh;
+  for (size_t i = 0; i < diff.pixels.size(); ++i) {
+    diff.pixels[i] = shown.pixels[i] == fresh.pixels[i] ? (fresh.pixels[i] >> 2) & 0x3F3F3F : 0xFF0000;
+  }
+  SaveBitmap(shown, base + L"-shown.bmp");
+  SaveBitmap(fresh, base + L"-fresh.bmp");
+  SaveBitmap(diff, base + L"-diff.bmp");
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t unit : text) narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return narrow;
+}
+
+std::string StateOf(const WindowUnderTest& window) {
+  std::string state = "notice '" + Narrow(window.Text(IDC_NOTICE)) + "'";
+  state += " rows " + std::to_string(window.Rows().size()) + " live " + std::to_string(window.Rows(IDC_LIVE).size());
+  state += " heading '" + Narrow(window.Text(IDC_LIVE_HEADING)) + "'";
+  for (int i = 0; i < 3; ++i) state += " status" + std::to_string(i) + " '" + Narrow(window.StatusPart(i)) + "'";
+  return state;
+}
+
 // The screen now against the same window painted afresh: they agree but
 // for a caret, a line at most a few pixels wide.
 void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
   SCOPED_TRACE(pszWhen);
   const Capture shown = SettledCapture(window);
+  const std::string stateShown = StateOf(window);
+  const ULONGLONG shownAt = ::GetTickCount64();
   ASSERT_FALSE(shown.pixels.empty());
   ::RedrawWindow(window.Window(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   const Capture fresh = SettledCapture(window);
+  const ULONGLONG freshAt = ::GetTickCount64();
+  const std::string stateFresh = StateOf(window);
   ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
   int nPixels = 0;
   const RECT box = Differences(shown, fresh, nPixels);
+  if (nPixels) {
+    const std::wstring name = L"paint-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64());
+    SaveDifference(shown, fresh, name);
+    std::fprintf(stderr, "%s: %d pixels differ, pictures %ls; fresh %llu ms after shown\n shown: %s\n fresh: %s\n", pszWhen,
+                 nPixels, name.c_str(), freshAt - shownAt, stateShown.c_str(), stateFresh.c_str());
+  }
   EXPECT_LE(box.right - box.left, 3) << nPixels << " pixels differ, within " << box.left << "," << box.top << " to "
                                      << box.right << "," << box.bottom;
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
