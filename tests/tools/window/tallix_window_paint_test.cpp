@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
+#include "tools/window/dpi_support.h"
 #include "tools/window/window_ids.h"
 #include "win32/gdi_owners.h"
 #include "win32/unique_handle.h"
@@ -96,23 +96,6 @@ RECT Differences(const Capture& a, const Capture& b, int& nPixels) {
   return nPixels ? box : RECT{};
 }
 
-// The window once nothing waits to be painted and two captures in a row
-// agree: the capture runs on the test's thread, and the window's thread may
-// be painting meanwhile (its timer looks at the player, and reads the file
-// again once the player has gone). Stale pixels stay, so they are caught.
-Capture SettledCapture(const WindowUnderTest& window) {
-  Capture last;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (!WindowUnderTest::WaitFor([&] { return Painted(window); })) break;
-    Capture now = CaptureFromScreen(window.Window());
-    if (!now.pixels.empty() && now.pixels == last.pixels) return now;
-    last = std::move(now);
-    ::Sleep(30);
-  }
-  return {};
-}
-
-
 // A capture as a 32-bit BMP file, for a person to look at.
 void SaveBitmap(const Capture& capture, const std::wstring& path) {
   BITMAPINFOHEADER info{};
@@ -147,42 +130,29 @@ void SaveDifference(const Capture& shown, const Capture& fresh, const std::wstri
   SaveBitmap(diff, base + L"-diff.bmp");
 }
 
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (wchar_t unit : text) narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
-  return narrow;
-}
-
-std::string StateOf(const WindowUnderTest& window) {
-  std::string state = "notice '" + Narrow(window.Text(IDC_NOTICE)) + "'";
-  state += " rows " + std::to_string(window.Rows().size()) + " live " + std::to_string(window.Rows(IDC_LIVE).size());
-  state += " heading '" + Narrow(window.Text(IDC_LIVE_HEADING)) + "'";
-  for (int i = 0; i < 3; ++i) state += " status" + std::to_string(i) + " '" + Narrow(window.StatusPart(i)) + "'";
-  return state;
-}
-
-// The screen now against the same window painted afresh: they agree but
-// for a caret, a line at most a few pixels wide.
-void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
+// The screen against the same window painted afresh, both taken on the
+// window's thread between two of its messages: nothing of the window changes
+// between the two (no paint half done, no look at the player, no activation
+// by another program's window on the X server, which repaints the caption).
+// What waits to be painted is painted first, as the message loop would;
+// stale pixels wait for nothing, so they stay and are caught. The two agree
+// but for a caret, a line at most a few pixels wide; when they do not, both
+// and their difference are in screenshots/ (paint-<name>-<dpi>dpi-*.bmp).
+void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen, const wchar_t* pszName) {
   SCOPED_TRACE(pszWhen);
-  const Capture shown = SettledCapture(window);
-  const std::string stateShown = StateOf(window);
-  const ULONGLONG shownAt = ::GetTickCount64();
+  const HWND hWnd = window.Window();
+  Capture shown, fresh;
+  ASSERT_TRUE(window.OnWindowThread([&] {
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    shown = CaptureFromScreen(hWnd);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    fresh = CaptureFromScreen(hWnd);
+  }));
   ASSERT_FALSE(shown.pixels.empty());
-  ::RedrawWindow(window.Window(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const Capture fresh = SettledCapture(window);
-  const ULONGLONG freshAt = ::GetTickCount64();
-  const std::string stateFresh = StateOf(window);
   ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
   int nPixels = 0;
   const RECT box = Differences(shown, fresh, nPixels);
-  if (nPixels) {
-    const std::wstring name = L"paint-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64());
-    SaveDifference(shown, fresh, name);
-    std::fprintf(stderr, "%s: %d pixels differ, pictures %ls; fresh %llu ms after shown\n shown: %s\n fresh: %s\n", pszWhen,
-                 nPixels, name.c_str(), freshAt - shownAt, stateShown.c_str(), stateFresh.c_str());
-  }
+  if (nPixels) SaveDifference(shown, fresh, std::wstring(L"paint-") + pszName + L"-" + std::to_wstring(WindowDpi(hWnd)) + L"dpi");
   EXPECT_LE(box.right - box.left, 3) << nPixels << " pixels differ, within " << box.left << "," << box.top << " to "
                                      << box.right << "," << box.bottom;
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
@@ -215,20 +185,20 @@ TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfr
   };
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() > listBefore.top; }));
   EXPECT_TRUE(::IsWindowVisible(hNotice));
-  ExpectScreenAsPaintedAfresh(window, "after the player started");
+  ExpectScreenAsPaintedAfresh(window, "after the player started", L"player-started");
 
   host->Release();
   host.reset();
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() == listBefore.top; }));
   EXPECT_FALSE(::IsWindowVisible(hNotice));
-  ExpectScreenAsPaintedAfresh(window, "after the player closed");
+  ExpectScreenAsPaintedAfresh(window, "after the player closed", L"player-closed");
 
   // A smaller window: every control moves or shrinks at once.
   RECT frame{};
   ::GetWindowRect(window.Window(), &frame);
   ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller");
+  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller", L"smaller");
 }
 
 }  // namespace

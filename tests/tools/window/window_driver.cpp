@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "tools/window/window_ids.h"
@@ -179,6 +180,42 @@ WindowUnderTest::~WindowUnderTest() {
 }
 
 bool WindowUnderTest::Sync() const { return Send(m_hWnd, WM_NULL, 0, 0) != -1; }
+
+namespace {
+
+// A message of the test's own, sent to the window: the hook on the window's
+// thread sees it before the window does and runs the job that waits. The job
+// is taken under the lock, and one whose wait ran out is gone before the
+// test's thread goes on: a message handled late runs nothing.
+const UINT kRunJobMessage = ::RegisterWindowMessageW(L"TallixWindowTestRunJob");
+std::mutex g_jobLock;
+const std::function<void()>* g_pWaitingJob = nullptr;
+
+LRESULT CALLBACK RunJobHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == kRunJobMessage) {
+    std::lock_guard<std::mutex> lock(g_jobLock);
+    if (g_pWaitingJob) (*std::exchange(g_pWaitingJob, nullptr))();
+  }
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+bool WindowUnderTest::OnWindowThread(const std::function<void()>& job) const {
+  struct Unhook {
+    void operator()(HHOOK hHook) const { ::UnhookWindowsHookEx(hHook); }
+  };
+  const std::unique_ptr<std::remove_pointer_t<HHOOK>, Unhook> hook(
+      ::SetWindowsHookExW(WH_CALLWNDPROC, RunJobHook, nullptr, m_dwThreadId));
+  if (!hook) return false;
+  {
+    std::lock_guard<std::mutex> lock(g_jobLock);
+    g_pWaitingJob = &job;
+  }
+  Send(m_hWnd, kRunJobMessage, 0, 0);
+  std::lock_guard<std::mutex> lock(g_jobLock);
+  return std::exchange(g_pWaitingJob, nullptr) == nullptr;
+}
 
 std::vector<std::wstring> WindowUnderTest::TabTitles() const {
   std::vector<std::wstring> titles;
