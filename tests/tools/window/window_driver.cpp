@@ -160,11 +160,13 @@ WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared
 
 WindowUnderTest::~WindowUnderTest() {
   // Closes whatever the thread shows, then the window; its code returns then.
+  // A window that came only after the constructor stopped waiting for it is
+  // closed as well, or the test that failed on it would hang here.
   auto ended = [&] {
     std::lock_guard<std::mutex> lock(m_run->lock);
     return m_run->bEnded;
   };
-  for (int attempt = 0; attempt < 50 && !ended(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && !ended(); ++attempt) {
     ThreadWindowSearch search{L"#32770", nullptr, nullptr};
     ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
     if (search.hFound) {
@@ -172,8 +174,17 @@ WindowUnderTest::~WindowUnderTest() {
       ::Sleep(100);
       continue;
     }
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-    break;
+    if (m_hWnd) {
+      if (::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      break;
+    }
+    ThreadWindowSearch late{kMainWindowClass, nullptr, nullptr};
+    ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&late));
+    if (late.hFound) {
+      ::PostMessageW(late.hFound, WM_CLOSE, 0, 0);
+      break;
+    }
+    ::Sleep(100);
   }
   std::unique_lock<std::mutex> lock(m_run->lock);
   m_run->ended.wait(lock, [&] { return m_run->bEnded; });
