@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
+#include "tools/window/dpi_support.h"
 #include "tools/window/window_ids.h"
 #include "win32/gdi_owners.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -93,34 +96,63 @@ RECT Differences(const Capture& a, const Capture& b, int& nPixels) {
   return nPixels ? box : RECT{};
 }
 
-// The window once nothing waits to be painted and two captures in a row
-// agree: the capture runs on the test's thread, and the window's thread may
-// be painting meanwhile (its timer looks at the player, and reads the file
-// again once the player has gone). Stale pixels stay, so they are caught.
-Capture SettledCapture(const WindowUnderTest& window) {
-  Capture last;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (!WindowUnderTest::WaitFor([&] { return Painted(window); })) break;
-    Capture now = CaptureFromScreen(window.Window());
-    if (!now.pixels.empty() && now.pixels == last.pixels) return now;
-    last = std::move(now);
-    ::Sleep(30);
-  }
-  return {};
+// A capture as a 32-bit BMP file, for a person to look at.
+void SaveBitmap(const Capture& capture, const std::wstring& path) {
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = capture.cx;
+  info.biHeight = -capture.cy;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  info.biCompression = BI_RGB;
+  const DWORD cbPixels = static_cast<DWORD>(capture.pixels.size() * sizeof(uint32_t));
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + cbPixels;
+  UniqueFileHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return;
+  DWORD written = 0;
+  ::WriteFile(out.get(), &file, sizeof file, &written, nullptr);
+  ::WriteFile(out.get(), &info, sizeof info, &written, nullptr);
+  ::WriteFile(out.get(), capture.pixels.data(), cbPixels, &written, nullptr);
 }
 
-// The screen now against the same window painted afresh: they agree but
-// for a caret, a line at most a few pixels wide.
-void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen) {
+// Both captures and where they differ (red), in screenshots/ of the test build.
+void SaveDifference(const Capture& shown, const Capture& fresh, const std::wstring& name) {
+  const std::wstring base = BuildPath(TALLIX_SCREENSHOT_DIR) + L"\\" + name;
+  Capture diff = fresh;
+  for (size_t i = 0; i < diff.pixels.size(); ++i) {
+    diff.pixels[i] = shown.pixels[i] == fresh.pixels[i] ? (fresh.pixels[i] >> 2) & 0x3F3F3F : 0xFF0000;
+  }
+  SaveBitmap(shown, base + L"-shown.bmp");
+  SaveBitmap(fresh, base + L"-fresh.bmp");
+  SaveBitmap(diff, base + L"-diff.bmp");
+}
+
+// The screen against the same window painted afresh, both taken on the
+// window's thread between two of its messages: nothing of the window changes
+// between the two (no paint half done, no look at the player, no activation
+// by another program's window on the X server, which repaints the caption).
+// What waits to be painted is painted first, as the message loop would;
+// stale pixels wait for nothing, so they stay and are caught. The two agree
+// but for a caret, a line at most a few pixels wide; when they do not, both
+// and their difference are in screenshots/ (paint-<name>-<dpi>dpi-*.bmp).
+void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen, const wchar_t* pszName) {
   SCOPED_TRACE(pszWhen);
-  const Capture shown = SettledCapture(window);
+  const HWND hWnd = window.Window();
+  Capture shown, fresh;
+  ASSERT_TRUE(window.OnWindowThread([&] {
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    shown = CaptureFromScreen(hWnd);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    fresh = CaptureFromScreen(hWnd);
+  }));
   ASSERT_FALSE(shown.pixels.empty());
-  ::RedrawWindow(window.Window(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const Capture fresh = SettledCapture(window);
   ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
   int nPixels = 0;
   const RECT box = Differences(shown, fresh, nPixels);
+  if (nPixels) SaveDifference(shown, fresh, std::wstring(L"paint-") + pszName + L"-" + std::to_wstring(WindowDpi(hWnd)) + L"dpi");
   EXPECT_LE(box.right - box.left, 3) << nPixels << " pixels differ, within " << box.left << "," << box.top << " to "
                                      << box.right << "," << box.bottom;
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
@@ -153,20 +185,20 @@ TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfr
   };
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() > listBefore.top; }));
   EXPECT_TRUE(::IsWindowVisible(hNotice));
-  ExpectScreenAsPaintedAfresh(window, "after the player started");
+  ExpectScreenAsPaintedAfresh(window, "after the player started", L"player-started");
 
   host->Release();
   host.reset();
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() == listBefore.top; }));
   EXPECT_FALSE(::IsWindowVisible(hNotice));
-  ExpectScreenAsPaintedAfresh(window, "after the player closed");
+  ExpectScreenAsPaintedAfresh(window, "after the player closed", L"player-closed");
 
   // A smaller window: every control moves or shrinks at once.
   RECT frame{};
   ::GetWindowRect(window.Window(), &frame);
   ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller");
+  ExpectScreenAsPaintedAfresh(window, "after the window was made smaller", L"smaller");
 }
 
 }  // namespace

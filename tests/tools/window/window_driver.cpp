@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "tools/window/window_ids.h"
@@ -159,11 +160,13 @@ WindowUnderTest::WindowUnderTest(WindowOptions options) : m_run(std::make_shared
 
 WindowUnderTest::~WindowUnderTest() {
   // Closes whatever the thread shows, then the window; its code returns then.
+  // A window that came only after the constructor stopped waiting for it is
+  // closed as well, or the test that failed on it would hang here.
   auto ended = [&] {
     std::lock_guard<std::mutex> lock(m_run->lock);
     return m_run->bEnded;
   };
-  for (int attempt = 0; attempt < 50 && !ended(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && !ended(); ++attempt) {
     ThreadWindowSearch search{L"#32770", nullptr, nullptr};
     ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&search));
     if (search.hFound) {
@@ -171,14 +174,59 @@ WindowUnderTest::~WindowUnderTest() {
       ::Sleep(100);
       continue;
     }
-    if (m_hWnd && ::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-    break;
+    if (m_hWnd) {
+      if (::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      break;
+    }
+    ThreadWindowSearch late{kMainWindowClass, nullptr, nullptr};
+    ::EnumThreadWindows(m_dwThreadId, FindThreadWindow, reinterpret_cast<LPARAM>(&late));
+    if (late.hFound) {
+      ::PostMessageW(late.hFound, WM_CLOSE, 0, 0);
+      break;
+    }
+    ::Sleep(100);
   }
   std::unique_lock<std::mutex> lock(m_run->lock);
   m_run->ended.wait(lock, [&] { return m_run->bEnded; });
 }
 
 bool WindowUnderTest::Sync() const { return Send(m_hWnd, WM_NULL, 0, 0) != -1; }
+
+namespace {
+
+// A message of the test's own, sent to the window: the hook on the window's
+// thread sees it before the window does and runs the job that waits. The job
+// is taken under the lock, and one whose wait ran out is gone before the
+// test's thread goes on: a message handled late runs nothing.
+const UINT kRunJobMessage = ::RegisterWindowMessageW(L"TallixWindowTestRunJob");
+std::mutex g_jobLock;
+const std::function<void()>* g_pWaitingJob = nullptr;
+
+LRESULT CALLBACK RunJobHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == kRunJobMessage) {
+    std::lock_guard<std::mutex> lock(g_jobLock);
+    if (g_pWaitingJob) (*std::exchange(g_pWaitingJob, nullptr))();
+  }
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+bool WindowUnderTest::OnWindowThread(const std::function<void()>& job) const {
+  struct Unhook {
+    void operator()(HHOOK hHook) const { ::UnhookWindowsHookEx(hHook); }
+  };
+  const std::unique_ptr<std::remove_pointer_t<HHOOK>, Unhook> hook(
+      ::SetWindowsHookExW(WH_CALLWNDPROC, RunJobHook, nullptr, m_dwThreadId));
+  if (!hook) return false;
+  {
+    std::lock_guard<std::mutex> lock(g_jobLock);
+    g_pWaitingJob = &job;
+  }
+  Send(m_hWnd, kRunJobMessage, 0, 0);
+  std::lock_guard<std::mutex> lock(g_jobLock);
+  return std::exchange(g_pWaitingJob, nullptr) == nullptr;
+}
 
 std::vector<std::wstring> WindowUnderTest::TabTitles() const {
   std::vector<std::wstring> titles;

@@ -41,6 +41,10 @@ class WindowUnderTest {
   HWND Control(int nId) const { return ::GetDlgItem(m_hWnd, nId); }
   // True once the window's thread has handled everything posted before.
   bool Sync() const;
+  // Runs `job` on the window's thread, between two of its messages: no paint
+  // and no timer of the window runs meanwhile. False when the thread did not
+  // take it within the wait.
+  bool OnWindowThread(const std::function<void()>& job) const;
 
   std::vector<std::wstring> TabTitles() const;
   int SelectedTab() const;
