@@ -13,6 +13,14 @@ std::optional<CWritersLock> CWritersLock::Take(DWORD dwTimeoutMs) noexcept {
   return CWritersLock(std::move(mutex));
 }
 
+CWritersLock& CWritersLock::operator=(CWritersLock&& other) noexcept {
+  if (this != &other) {
+    if (m_mutex) ::ReleaseMutex(m_mutex.get());
+    m_mutex = std::move(other.m_mutex);
+  }
+  return *this;
+}
+
 CWritersLock::~CWritersLock() {
   // A moved-from lock holds nothing.
   if (m_mutex) ::ReleaseMutex(m_mutex.get());

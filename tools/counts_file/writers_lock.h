@@ -28,7 +28,7 @@ class CWritersLock {
   static std::optional<CWritersLock> Take(DWORD dwTimeoutMs = kWritersLockWaitMs) noexcept;
 
   CWritersLock(CWritersLock&& other) noexcept = default;
-  CWritersLock& operator=(CWritersLock&&) = delete;
+  CWritersLock& operator=(CWritersLock&& other) noexcept;
   CWritersLock(const CWritersLock&) = delete;
   ~CWritersLock();
 
