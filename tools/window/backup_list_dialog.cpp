@@ -104,8 +104,9 @@ INT_PTR CALLBACK BackupListProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM 
 std::optional<size_t> ChooseBackup(HWND hOwner, const std::u16string& database,
                                    const std::vector<ListedBackup>& backups) {
   BackupChoice choice{database, backups, std::nullopt};
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RESTORE_BACKUP), hOwner, BackupListProc,
-                    reinterpret_cast<LPARAM>(&choice));
+  if (RunDialog(hOwner, IDD_RESTORE_BACKUP, BackupListProc, reinterpret_cast<LPARAM>(&choice)) == kDialogFailed) {
+    return std::nullopt;
+  }
   return choice.chosen;
 }
 

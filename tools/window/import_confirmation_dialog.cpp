@@ -8,6 +8,7 @@
 
 #include "text/wide_text.h"
 #include "tools/formats/number_text.h"
+#include "tools/window/dialog_procedure.h"
 #include "tools/window/list_cells.h"
 #include "tools/window/window_ids.h"
 #include "win32/gdi_owners.h"
@@ -132,7 +133,7 @@ INT_PTR CALLBACK ConfirmationProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARA
       default: break;
     }
   } catch (...) {
-    ::EndDialog(hDlg, IDCANCEL);
+    ::EndDialog(hDlg, kDialogFailed);
   }
   return FALSE;
 }
@@ -141,8 +142,7 @@ INT_PTR CALLBACK ConfirmationProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARA
 
 bool ConfirmImport(HWND hOwner, const ImportConfirmation& confirmation) {
   const INT_PTR answer =
-      ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_IMPORT_CONFIRMATION), hOwner,
-                        ConfirmationProc, reinterpret_cast<LPARAM>(&confirmation));
+      RunDialog(hOwner, IDD_IMPORT_CONFIRMATION, ConfirmationProc, reinterpret_cast<LPARAM>(&confirmation));
   return answer == IDOK;
 }
 

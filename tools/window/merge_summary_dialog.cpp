@@ -54,8 +54,7 @@ bool ConfirmMerge(HWND hOwner, const std::u16string& source, const std::u16strin
     question.strTable += static_cast<wchar_t>(unit);
   }
   // The table stays while the dialog does; its font goes after it.
-  const INT_PTR answer = ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MERGE_SUMMARY), hOwner,
-                                           MergeProc, reinterpret_cast<LPARAM>(&question));
+  const INT_PTR answer = RunDialog(hOwner, IDD_MERGE_SUMMARY, MergeProc, reinterpret_cast<LPARAM>(&question));
   return answer == IDOK;
 }
 
