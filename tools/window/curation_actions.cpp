@@ -1,6 +1,7 @@
 #include "tools/window/curation_actions.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <optional>
@@ -70,6 +71,13 @@ ChangeHooks Confirming(std::function<bool(const ChangeResult&)> confirm) {
   return hooks;
 }
 
+// The user's Documents folder; empty when it cannot be found.
+std::wstring DocumentsFolder() {
+  wchar_t szPath[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, szPath))) return {};
+  return szPath;
+}
+
 std::u16string PlaysText(long long count) { return DecimalText(count) + (count == 1 ? u" play" : u" plays"); }
 
 // What the database file holds now, for a confirmation.
@@ -99,7 +107,21 @@ AfterAction RenameOrMergeValue(const CurationContext& context) {
   request.nCategory = counts.Category();
   request.strValue = context.selected.front();
   request.strNewText = *newText;
-  return Finish(context, request, RunCountsChange(request));
+  // What the dialog said it does, from the counts it showed. When the file
+  // as read now gives another change (a save made the new text a value, so
+  // the rename became a merge), it is asked again.
+  const std::u16string planned = RenameText(PlanRename(counts.Database(), request.nCategory, request.strValue,
+                                                       request.strNewText),
+                                            request.nCategory);
+  const auto confirm = [&](const ChangeResult& change) {
+    const std::u16string now = RenameText(change.rename, request.nCategory);
+    if (now == planned) return true;
+    return Say(context,
+               u"The counts changed while the dialog was open (the player or another program saved them). Now:\n\n" +
+                   DisplayText(now) + u"\n\nGo ahead?",
+               MB_YESNO | MB_ICONQUESTION) == IDYES;
+  };
+  return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
 
 AfterAction RemoveValues(const CurationContext& context) {
@@ -196,15 +218,19 @@ AfterAction AddCountsFromFile(const CurationContext& context) {
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = kAddFromFileTitle;
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  // The user's Documents the first time, then the folder used last.
+  static std::wstring s_lastFolder;
+  const std::wstring startFolder = s_lastFolder.empty() ? DocumentsFolder() : s_lastFolder;
+  dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
   if (!::GetOpenFileNameW(&dialog)) return AfterAction::kNothing;
   file.resize(std::wcslen(file.c_str()));
+  if (const size_t slash = file.find_last_of(L'\\'); slash != std::wstring::npos) s_lastFolder = file.substr(0, slash);
   ChangeRequest request;
   request.kind = ChangeKind::kMerge;
   request.strDatabase = context.window.strPath;
   request.strSource = FromWide(file.c_str());
   const auto confirm = [&](const ChangeResult& change) {
-    return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath,
-                        MergeSummaryText(change.merge));
+    return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath, change.merge);
   };
   return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }

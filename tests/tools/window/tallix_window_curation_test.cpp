@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stats/atomic_file_writer.h"
@@ -261,6 +262,36 @@ TEST_F(TallixWindowCuration, AWriteBetweenTwoChangesEndsTheUndoChain) {
   EXPECT_NE(::GetMenuState(hEdit, IDM_UNDO, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
+// A save while the Rename dialog is open makes its new text a counted value:
+// the rename would now be a merge, so the window asks again, and No writes
+// nothing.
+TEST_F(TallixWindowCuration, ARenameWhoseTargetChangedAsksAgain) {
+  WindowUnderTest window(Options());
+  ASSERT_NE(window.Window(), nullptr);
+  window.SelectTab(kArtistTab);
+  ASSERT_TRUE(Select(window, {L"Cy"}));
+  window.Command(IDM_RENAME);
+  const HWND hDlg = window.WaitForDialog(kRenameTitle);
+  ASSERT_NE(hDlg, nullptr);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(::GetDlgItem(hDlg, IDC_RENAME_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Cyrus"),
+                        SMTO_ABORTIFHUNG, kWaitMs, &result);
+  EXPECT_EQ(DialogText(hDlg, IDOK), L"Rename");
+  CPlayDatabase saved = Artists();
+  Play(saved, kArtistTab, u"Cyrus", 7);
+  ASSERT_TRUE(SaveStore(std::move(saved), m_database));
+  const std::optional<std::string> bytes = ReadBytes(m_database);
+  PressButton(hDlg, IDOK);
+  const HWND hQuestion = window.WaitForDialog(L"Tallix");
+  ASSERT_NE(hQuestion, nullptr);
+  const std::wstring question = MessageText(hQuestion);
+  EXPECT_NE(question.find(L"changed while the dialog was open"), std::wstring::npos) << Utf8(question);
+  EXPECT_NE(question.find(L"merges into \"Cyrus\" (7 plays)"), std::wstring::npos) << Utf8(question);
+  PressButton(hQuestion, IDNO);
+  window.Sync();
+  EXPECT_EQ(ReadBytes(m_database), bytes);
+}
+
 TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbDoes) {
   CPlayDatabase other;
   Play(other, kArtistTab, u"BEN", 6);
@@ -294,9 +325,14 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hOpen); }));
   const HWND hSummary = window.WaitForDialog(kAddFromFileTitle);
   ASSERT_NE(hSummary, nullptr);
-  std::wstring shown = DialogText(hSummary, IDC_MERGE_TABLE);
-  for (size_t at = 0; (at = shown.find(L"\r\n", at)) != std::wstring::npos;) shown.erase(at, 1);
-  EXPECT_EQ(Utf8(shown), table);
+  // tallix-db's table, a row per category, as the list's rows.
+  std::string shown = "Category Values added Values raised Plays added\n";
+  for (const std::vector<std::wstring>& row : ListRows(::GetDlgItem(hSummary, IDC_MERGE_TABLE), 4)) {
+    shown += Utf8(row[0] + L" " + row[1] + L" " + row[2] + L" " + row[3]) + "\n";
+  }
+  for (size_t at = 0; (at = table.find("  ", at)) != std::string::npos;) table.erase(at, 1);
+  for (size_t at = 0; (at = table.find(" \n", at)) != std::string::npos;) table.erase(at, 1);
+  EXPECT_EQ(shown, table);
   EXPECT_NE(DialogText(hSummary, IDC_MERGE_SOURCE).find(otherFile), std::wstring::npos);
   EXPECT_EQ(ReadBytes(m_database), unchanged);  // nothing written before Add
   PressButton(hSummary, IDOK);
@@ -332,6 +368,9 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   // tallix-db adds the local time for people beside the UTC of scripts.
   for (size_t at = 0; (at = expected.find(" (", at)) != std::string::npos;) {
     expected.erase(at, expected.find(" local)", at) + 7 - at);
+  }
+  for (size_t at = 0; (at = expected.find("  before ", at)) != std::string::npos;) {
+    expected.erase(at, expected.find('\n', at) - at);
   }
   EXPECT_EQ(lines, expected);
   const std::optional<std::string> third = ReadBytes(m_folder.Path(L"Backups\\" + rows[2][1]));
@@ -418,6 +457,34 @@ TEST(TallixWindowScreenshot, TheRenameDialogAtThePrefixDpi) {
   EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
                              L"tallix-window-rename-" + std::to_wstring(WindowDpi(window.Window())) + L"dpi.png"));
   PressButton(hDlg, IDCANCEL);
+}
+
+TEST(TallixWindowScreenshot, TheMergeSummaryAtThePrefixDpi) {
+  const char* pszExpected = std::getenv("TALLIX_EXPECTED_DPI");
+  if (!pszExpected) GTEST_SKIP() << "run at a DPI of its own";
+  MergeSummary summary{};
+  summary[0] = {12, 3, 41};
+  summary[4] = {2, 1, 9};
+  std::atomic<DWORD> dwThreadId{0};
+  std::thread ui([&] {
+    dwThreadId = ::GetCurrentThreadId();
+    ConfirmMerge(nullptr, u"C:\\Users\\Ann\\Documents\\Old PC\\TallixDB.dat",
+                 u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat", summary);
+  });
+  HWND hDlg = nullptr;
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    hDlg = ::FindWindowW(nullptr, kAddFromFileTitle);
+    return hDlg != nullptr && ::IsWindowVisible(hDlg);
+  }));
+  if (hDlg) {
+    EXPECT_EQ(ListRows(::GetDlgItem(hDlg, IDC_MERGE_TABLE), 4).size(), 7u);
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::Sleep(500);
+    EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
+                               L"tallix-window-merge-" + std::to_wstring(WindowDpi(hDlg)) + L"dpi.png"));
+    PressButton(hDlg, IDCANCEL);
+  }
+  ui.join();
 }
 
 }  // namespace
