@@ -44,6 +44,37 @@ bool Refused(const CurationContext& context, ChangeRefusal refusal) {
   return true;
 }
 
+std::u16string PlaysText(long long count);
+std::u16string CategoryTitle(int category);
+
+// The status line's words on a change written, and the value to select:
+// the one that holds the plays after a rename or merge.
+ChangeFeedback FeedbackOf(const ChangeRequest& request, const ChangeResult& result) {
+  ChangeFeedback feedback;
+  switch (request.kind) {
+    case ChangeKind::kRename:
+      feedback.strDone = RenameText(result.rename, request.nCategory);
+      feedback.strSelect = result.rename.kind == RenameKind::kMerge ? std::u16string(result.rename.into.strValue.View())
+                                                                    : request.strNewText;
+      break;
+    case ChangeKind::kRemove:
+      if (result.removals.size() == 1) {
+        feedback.strDone = RemoveText(result.removals.front(), request.nCategory);
+      } else {
+        long long plays = 0;
+        for (const RemoveResult& removal : result.removals) plays += removal.removed.nCount;
+        feedback.strDone = u"Removed " + DecimalText(static_cast<long long>(result.removals.size())) + u" values of " +
+                           CategoryTitle(request.nCategory) + u" with their " + PlaysText(plays) + u".";
+      }
+      break;
+    case ChangeKind::kMerge: feedback.strDone = u"Added the counts of " + result.source.strPath + u"."; break;
+    case ChangeKind::kRestore: feedback.strDone = u"Restored the backup " + result.source.strPath + u"."; break;
+    case ChangeKind::kImport:
+    case ChangeKind::kImportLibrary: break;
+  }
+  return feedback;
+}
+
 // A change made: it is undone by its backup. The changes before it can be
 // undone in order only when the file held exactly what the last of them
 // wrote (no other program wrote it since), and was there (a change of a file
@@ -56,8 +87,9 @@ AfterAction Finish(const CurationContext& context, const ChangeRequest& request,
     if (result.strBackup.empty()) {
       context.undo.clear();
     } else {
-      context.undo.push_back({result.strBackup, result.written});
+      context.undo.push_back({result.strBackup, result.written, ChangeNote(request)});
     }
+    context.feedback = FeedbackOf(request, result);
   }
   if (const std::u16string text = OutcomeWords(request, result, WordsFor::kWindow); !text.empty()) {
     Say(context, text, MB_OK | (result.outcome == ChangeOutcome::kNotWritten ? MB_ICONERROR : MB_ICONWARNING));
@@ -179,6 +211,7 @@ AfterAction UndoLastChange(const CurationContext& context) {
     case ChangeOutcome::kDonePlayerStarted:
       // The backup the restore made is no change to undo. The file holds
       // what the change before left, written anew.
+      context.feedback = {u"Undid " + step.strNote + u".", {}};
       context.undo.pop_back();
       if (!context.undo.empty()) context.undo.back().written = result.written;
       if (result.outcome == ChangeOutcome::kDone) return AfterAction::kReadFileAgain;

@@ -470,7 +470,8 @@ void CMainWindow::RunAction(AfterAction (*action)(const ActionContext&)) {
 
 void CMainWindow::RunCuration(AfterAction (*action)(const CurationContext&)) {
   const ActionContext window{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
-  const CurationContext context{window, SelectedValues(), m_undo};
+  ChangeFeedback feedback;
+  const CurationContext context{window, SelectedValues(), m_undo, feedback};
   if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
 }
 
