@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "tests/tools/testing/plugin_host.h"
 #include "tests/tools/window/window_driver.h"
 #include "text/wide_text.h"
+#include "tools/local_time/local_time_text.h"
 #include "tools/window/help_actions.h"
 #include "tools/window/window_ids.h"
+#include "win32/unique_handle.h"
 
 namespace tallix::test {
 namespace {
@@ -325,6 +328,42 @@ TEST_F(TallixWindowView, CtrlZInTheFilterBoxUndoesItsTypingAndTheMenuSaysSo) {
   EXPECT_EQ(MenuItemState(window, hEdit, IDM_UNDO) & MF_GRAYED, 0u);
   EXPECT_EQ(MenuItemText(hEdit, IDM_UNDO), L"&Undo Typing\tCtrl+Z");
   EXPECT_TRUE(window.PressKey('Z', true, [&] { return window.Text(IDC_FILTER).empty(); }));
+}
+
+// Run by the test of its own that sets the time zone (TZ) and the locale of
+// the Wine process: New York's, in US English.
+TEST_F(TallixWindowView, TimesAreShownInTheLocalZoneOfTheirDayAndTheUsersFormat) {
+  const char* pszZone = std::getenv("TALLIX_EXPECTED_ZONE");
+  if (!pszZone) GTEST_SKIP() << "run in a time zone of its own";
+  ASSERT_TRUE(SaveThroughThePlugin(TitlesPlayed({{L"Banana", 1}}), m_file));
+  WindowUnderTest window(OptionsFor(m_file));
+  ASSERT_NE(window.Window(), nullptr);
+  struct Moment {
+    int nYear, nMonth, nDay, nHour, nMinute;
+    const wchar_t* pszShown;
+  } const moments[] = {
+      {2027, 1, 3, 14, 15, L"Saved 1/3/2027 9:15 AM"},     // Eastern Standard Time
+      {2027, 7, 4, 16, 30, L"Saved 7/4/2027 12:30 PM"},    // and its summer time
+      {2026, 12, 31, 23, 59, L"Saved 12/31/2026 6:59 PM"},
+  };
+  for (const Moment& m : moments) {
+    const std::optional<uint64_t> ticks = FileTicksOfUtc(m.nYear, m.nMonth, m.nDay, m.nHour, m.nMinute, 0);
+    ASSERT_TRUE(ticks);
+    {
+      UniqueFileHandle file(::CreateFileW(m_file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(file);
+      const FILETIME written{static_cast<DWORD>(*ticks), static_cast<DWORD>(*ticks >> 32)};
+      ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    window.Command(IDM_REFRESH);
+    EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.StatusPart(1) == m.pszShown; }))
+        << std::string(window.StatusPart(1).begin(), window.StatusPart(1).end());
+  }
+  // A list of backups shows the seconds.
+  EXPECT_EQ(LocalDateTimeText(FileTicksOfUtc(2027, 1, 3, 14, 15, 7).value_or(0), Seconds::kShown),
+            u"1/3/2027 9:15:07 AM");
+  EXPECT_EQ(LocalDateTimeText(0), u"");
 }
 
 }  // namespace
