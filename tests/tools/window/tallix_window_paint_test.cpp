@@ -3,10 +3,12 @@
 // above the filter and pushes everything below it down; its end takes the
 // notice away again; a new size moves every control.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -199,6 +201,56 @@ TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfr
   ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ExpectScreenAsPaintedAfresh(window, "after the window was made smaller", L"smaller");
+}
+
+// How bright a pixel looks, 0 to 255.
+int Brightness(uint32_t pixel) {
+  return static_cast<int>((((pixel >> 16) & 0xFF) * 30 + ((pixel >> 8) & 0xFF) * 59 + (pixel & 0xFF) * 11) / 100);
+}
+
+// A selected row's bar stands out from its row whether the list has the
+// focus (the highlight) or not (the inactive selection of a list that shows
+// it always).
+TEST(TallixWindowPaint, ASelectedRowsBarStaysVisibleWhenTheListIsInactive) {
+  TempFolder folder(L"tallix_window_paint");
+  const std::wstring file = folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin({Song(L"Paper Lanterns", L"Ann"), Song(L"Copper Sky", L"Ann")}, file));
+  WindowOptions options;
+  options.strDatabasePath = FromWide(file.c_str());
+  WindowUnderTest window(std::move(options));
+  ASSERT_NE(window.Window(), nullptr);
+  const HWND hList = window.Control(IDC_VALUES);
+  struct Focus {
+    const char* pszWhere;
+    int nId;
+  } const focuses[] = {{"the list has the focus", IDC_VALUES}, {"the filter has it", IDC_FILTER}};
+  for (const Focus& focus : focuses) {
+    SCOPED_TRACE(focus.pszWhere);
+    Capture shown;
+    RECT cell{};
+    ASSERT_TRUE(window.OnWindowThread([&] {
+      ::SetFocus(window.Control(focus.nId));
+      LVITEMW item{};
+      item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      ::SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+      ::RedrawWindow(window.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      shown = CaptureFromScreen(window.Window());
+      cell.top = 3;  // the bars' column
+      cell.left = LVIR_BOUNDS;
+      ::SendMessageW(hList, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+      ::MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&cell), 2);
+      RECT frame{};
+      ::GetWindowRect(window.Window(), &frame);
+      ::OffsetRect(&cell, -frame.left, -frame.top);
+    }));
+    ASSERT_FALSE(shown.pixels.empty());
+    ASSERT_GT(cell.right - cell.left, 8);
+    auto at = [&](int x, int y) { return shown.pixels[static_cast<size_t>(y) * shown.cx + x]; };
+    const int middle = (cell.top + cell.bottom) / 2;
+    const uint32_t row = at(cell.left + 1, middle);  // left of the bar's inset
+    const uint32_t bar = at((cell.left + cell.right) / 2, middle);
+    EXPECT_GE(std::abs(Brightness(row) - Brightness(bar)), 60) << std::hex << "row " << row << ", bar " << bar;
+  }
 }
 
 }  // namespace
