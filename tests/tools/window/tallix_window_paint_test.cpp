@@ -21,8 +21,13 @@
 #include "text/wide_text.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/window_ids.h"
+#include "tools/window/window_layout.h"
 #include "win32/gdi_owners.h"
 #include "win32/unique_handle.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace tallix::test {
 namespace {
@@ -201,6 +206,93 @@ TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfr
   ::SetWindowPos(window.Window(), nullptr, 0, 0, (frame.right - frame.left) * 3 / 4, (frame.bottom - frame.top) * 3 / 4,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ExpectScreenAsPaintedAfresh(window, "after the window was made smaller", L"smaller");
+}
+
+// What a change of DPI scales, as the window shows it.
+struct Scaled {
+  RECT frame{};
+  LONG nFontHeight = 0;
+  int nBigIcon = 0, nSmallIcon = 0;
+  int nPlaysColumn = 0;
+  int nFilterHeight = 0;
+  int nTabHeight = 0;
+};
+
+Scaled ScaledNow(const WindowUnderTest& window) {
+  Scaled now;
+  window.OnWindowThread([&] {
+    const HWND hWnd = window.Window();
+    ::GetWindowRect(hWnd, &now.frame);
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window.Control(IDC_VALUES), WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    now.nFontHeight = std::abs(font.lfHeight);
+    auto iconWidth = [&](WPARAM kind) {
+      ICONINFO info{};
+      const auto hIcon = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, kind, 0));
+      if (!hIcon || !::GetIconInfo(hIcon, &info)) return 0;
+      UniqueGdiObject mask(info.hbmMask), colour(info.hbmColor);
+      BITMAP bitmap{};
+      ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+      return static_cast<int>(bitmap.bmWidth);
+    };
+    now.nBigIcon = iconWidth(ICON_BIG);
+    now.nSmallIcon = iconWidth(ICON_SMALL);
+    now.nPlaysColumn = static_cast<int>(::SendMessageW(window.Control(IDC_VALUES), LVM_GETCOLUMNWIDTH, 2, 0));
+    RECT filter{}, tab{};
+    ::GetWindowRect(window.Control(IDC_FILTER), &filter);
+    now.nFilterHeight = filter.bottom - filter.top;
+    ::SendMessageW(window.Control(IDC_TABS), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+    now.nTabHeight = tab.bottom - tab.top;
+  });
+  return now;
+}
+
+// The window moved to a monitor of another DPI, as Windows 10 tells it.
+TEST(TallixWindowPaint, AChangeOfDpiScalesFontsLayoutIconsAndColumnsInTheSuggestedRect) {
+  TempFolder folder(L"tallix_window_paint");
+  const std::wstring file = folder.Path(L"TallixDB.dat");
+  ASSERT_TRUE(SaveThroughThePlugin({Song(L"Paper Lanterns", L"Ann"), Song(L"Copper Sky", L"Ann")}, file));
+  WindowOptions options;
+  options.strDatabasePath = FromWide(file.c_str());
+  WindowUnderTest window(std::move(options));
+  ASSERT_NE(window.Window(), nullptr);
+  const UINT first = WindowDpi(window.Window());
+  // Room on the screen for the larger window.
+  ::SetWindowPos(window.Window(), nullptr, 20, 20, ScaleForDpi(640, static_cast<int>(first)),
+                 ScaleForDpi(440, static_cast<int>(first)), SWP_NOZORDER | SWP_NOACTIVATE);
+  const Scaled before = ScaledNow(window);
+  // 96 to 144 DPI, or 144 to 96 in a prefix of 144.
+  const UINT other = first >= 144 ? 96 : 144;
+  auto scaled = [&](LONG value) { return static_cast<LONG>(::MulDiv(value, static_cast<int>(other), static_cast<int>(first))); };
+  struct Change {
+    const char* pszWhat;
+    UINT nDpi;
+    RECT suggested;
+  } const changes[] = {
+      {"to the other DPI",
+       other,
+       {before.frame.left + 10, before.frame.top + 10, before.frame.left + 10 + scaled(before.frame.right - before.frame.left),
+        before.frame.top + 10 + scaled(before.frame.bottom - before.frame.top)}},
+      {"and back", first, before.frame},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.pszWhat);
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window.Window(), WM_DPICHANGED, MAKEWPARAM(change.nDpi, change.nDpi),
+                                      reinterpret_cast<LPARAM>(&change.suggested), SMTO_ABORTIFHUNG, kWaitMs, &result));
+    const Scaled now = ScaledNow(window);
+    EXPECT_TRUE(::EqualRect(&now.frame, &change.suggested))
+        << now.frame.left << "," << now.frame.top << " " << now.frame.right << "," << now.frame.bottom;
+    const double factor = static_cast<double>(change.nDpi) / first;
+    EXPECT_NEAR(now.nFontHeight, before.nFontHeight * factor, 1.0);
+    EXPECT_EQ(now.nBigIcon, ScaleForDpi(32, static_cast<int>(change.nDpi)));
+    EXPECT_EQ(now.nSmallIcon, ScaleForDpi(16, static_cast<int>(change.nDpi)));
+    EXPECT_EQ(now.nPlaysColumn, ScaleForDpi(64, static_cast<int>(change.nDpi)));
+    EXPECT_NEAR(now.nFilterHeight, before.nFilterHeight * factor, 2.0);
+    EXPECT_NEAR(now.nTabHeight, before.nTabHeight * factor, 3.0);
+    ExpectScreenAsPaintedAfresh(window, change.pszWhat, L"dpi-changed");
+  }
 }
 
 // How bright a pixel looks, 0 to 255.
