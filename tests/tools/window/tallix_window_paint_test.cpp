@@ -1,7 +1,9 @@
 // The Tallix window's paint: what is on the screen after a change of the
 // layout is what the window paints afresh. The player's start puts a notice
 // above the filter and pushes everything below it down; its end takes the
-// notice away again; a new size moves every control.
+// notice away again; a new size moves every control. After the player's
+// start the X server's own pixels are compared too. Also: a selected row's
+// bar in an inactive list, and a change of DPI.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -66,6 +68,54 @@ Capture CaptureFromScreen(HWND hWnd) {
   const auto* pPixels = static_cast<const uint32_t*>(pBits);
   capture.pixels.assign(pPixels, pPixels + static_cast<size_t>(capture.cx) * capture.cy);
   for (uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFF;
+  return capture;
+}
+
+// The X server's own pixels of the window, as a person sees them: the
+// window's surface reaches the screen only when Wine copies it there, so a
+// part of a paint that is never copied shows here and not in the window's
+// DC. ImageMagick's import writes the root window's bytes (RGB), through
+// start.exe as the screenshots are taken (screenshot.cpp says why); the file
+// is renamed once complete.
+Capture CaptureFromXServer(HWND hWnd, const std::wstring& name) {
+  Capture capture;
+  const std::wstring dir = BuildPath(TALLIX_SCREENSHOT_DIR);  // a Windows path of the Unix folder
+  const std::string unixDir = TALLIX_SCREENSHOT_DIR;
+  const std::wstring unixFolder(unixDir.begin(), unixDir.end());
+  const std::wstring final = unixFolder + L"/" + name + L".rgb";
+  const std::wstring partial = unixFolder + L"/." + name + L".rgb.partial";
+  ::DeleteFileW((dir + L"\\" + name + L".rgb").c_str());
+  std::wstring command = L"start.exe /unix /bin/sh -c \"mkdir -p '" + unixFolder + L"' && import -window root -depth 8 'rgb:" +
+                         partial + L"' && mv -f '" + partial + L"' '" + final + L"'\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return capture;
+  }
+  UniqueHandle hProcess(process.hProcess);
+  UniqueHandle hThread(process.hThread);
+  const std::wstring file = dir + L"\\" + name + L".rgb";
+  if (!WindowUnderTest::WaitFor([&] { return Exists(file); }, 20000)) return capture;
+  const std::string bytes = ReadBytes(file).value_or("");
+  ::DeleteFileW(file.c_str());
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  if (bytes.size() != static_cast<size_t>(screenWidth) * screenHeight * 3) return capture;
+  RECT window{};
+  ::GetWindowRect(hWnd, &window);
+  RECT inside{};
+  const RECT screen{0, 0, screenWidth, screenHeight};
+  if (!::IntersectRect(&inside, &window, &screen)) return capture;
+  capture.cx = inside.right - inside.left;
+  capture.cy = inside.bottom - inside.top;
+  capture.pixels.reserve(static_cast<size_t>(capture.cx) * capture.cy);
+  for (int y = inside.top; y < inside.bottom; ++y) {
+    for (int x = inside.left; x < inside.right; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<size_t>(y) * screenWidth + x) * 3;
+      capture.pixels.push_back((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+    }
+  }
   return capture;
 }
 
@@ -165,6 +215,31 @@ void ExpectScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszW
   EXPECT_LE(box.bottom - box.top, 40) << nPixels << " pixels differ";
 }
 
+// What the X server shows against the same window painted afresh and shown
+// there too, each once the window had nothing left to paint and Wine had
+// time to copy its surface to the screen. Used where the window stands still
+// (no caret, no live view that changes), so that nothing else may differ.
+void ExpectXScreenAsPaintedAfresh(const WindowUnderTest& window, const char* pszWhen, const wchar_t* pszName) {
+  SCOPED_TRACE(pszWhen);
+  const HWND hWnd = window.Window();
+  const std::wstring name = std::wstring(L"xpaint-") + pszName + L"-" + std::to_wstring(WindowDpi(hWnd)) + L"dpi";
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
+  ::Sleep(300);
+  const Capture shown = CaptureFromXServer(hWnd, name + L"-shown");
+  ASSERT_TRUE(window.OnWindowThread([&] {
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }));
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return Painted(window); }));
+  ::Sleep(300);
+  const Capture fresh = CaptureFromXServer(hWnd, name + L"-fresh");
+  ASSERT_FALSE(shown.pixels.empty());
+  ASSERT_EQ(fresh.pixels.size(), shown.pixels.size());
+  int nPixels = 0;
+  const RECT box = Differences(shown, fresh, nPixels);
+  if (nPixels) SaveDifference(shown, fresh, name);
+  EXPECT_EQ(nPixels, 0) << "within " << box.left << "," << box.top << " to " << box.right << "," << box.bottom;
+}
+
 TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfresh) {
   TempFolder folder(L"tallix_window_paint");
   const std::wstring file = folder.Path(L"TallixDB.dat");
@@ -193,6 +268,9 @@ TEST(TallixWindowPaint, TheScreenAfterEachChangeOfTheLayoutIsTheWindowPaintedAfr
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return listTop() > listBefore.top; }));
   EXPECT_TRUE(::IsWindowVisible(hNotice));
   ExpectScreenAsPaintedAfresh(window, "after the player started", L"player-started");
+  // The focus where no caret blinks, for the X server's pixels.
+  window.OnWindowThread([&] { ::SetFocus(window.Control(IDC_TABS)); });
+  ExpectXScreenAsPaintedAfresh(window, "after the player started, on the X server", L"player-started");
 
   host->Release();
   host.reset();
