@@ -58,14 +58,17 @@ ListPlace TakeListPlace(HWND hList, CCountsModel& counts) {
 void PutListPlace(HWND hList, CCountsModel& counts, const ListPlace& place) {
   ClearSelection(hList);
   const int rows = std::min(ItemCount(hList), static_cast<int>(counts.RowCount()));
-  if (rows <= 0) return;
-  const std::unordered_set<std::u16string_view> selected(place.selected.begin(), place.selected.end());
+  // The top of the list with nothing chosen: the rows need no look, and a
+  // large category need not be ordered beyond what the list shows.
+  if (rows <= 0 || (place.selected.empty() && !place.focused && place.nTopRow == 0)) return;
+  std::unordered_set<std::u16string_view> selected(place.selected.begin(), place.selected.end());
   int focusedRow = -1;
   int topRow = -1;
-  // One pass over the rows in their order now.
+  // One pass over the rows in their order now, until each value is found.
   for (int row = 0; row < rows; ++row) {
+    if (selected.empty() && (focusedRow >= 0 || !place.focused) && (topRow >= 0 || !place.top)) break;
     const std::u16string_view value = counts.Row(static_cast<size_t>(row)).strValue;
-    if (selected.count(value)) SetState(hList, row, LVIS_SELECTED, LVIS_SELECTED);
+    if (selected.erase(value)) SetState(hList, row, LVIS_SELECTED, LVIS_SELECTED);
     if (place.focused && focusedRow < 0 && value == *place.focused) focusedRow = row;
     if (place.top && topRow < 0 && value == *place.top) topRow = row;
   }
