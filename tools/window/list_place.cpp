@@ -48,6 +48,7 @@ ListPlace TakeListPlace(HWND hList, CCountsModel& counts) {
        i = static_cast<int>(::SendMessageW(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
     place.selected.push_back(value(i));
   }
+  place.bAllSelected = rows > 0 && place.selected.size() == static_cast<size_t>(rows);
   const auto focused = static_cast<int>(::SendMessageW(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   if (focused >= 0 && focused < rows) place.focused = value(focused);
   place.nTopRow = static_cast<int>(::SendMessageW(hList, LVM_GETTOPINDEX, 0, 0));
@@ -61,7 +62,12 @@ void PutListPlace(HWND hList, CCountsModel& counts, const ListPlace& place) {
   // The top of the list with nothing chosen: the rows need no look, and a
   // large category need not be ordered beyond what the list shows.
   if (rows <= 0 || (place.selected.empty() && !place.focused && place.nTopRow == 0)) return;
-  std::unordered_set<std::u16string_view> selected(place.selected.begin(), place.selected.end());
+  std::unordered_set<std::u16string_view> selected;
+  if (place.bAllSelected) {
+    SetState(hList, -1, LVIS_SELECTED, LVIS_SELECTED);
+  } else {
+    selected.insert(place.selected.begin(), place.selected.end());
+  }
   int focusedRow = -1;
   int topRow = -1;
   // One pass over the rows in their order now, until each value is found.

@@ -17,6 +17,7 @@ namespace tallix {
 
 struct ListPlace {
   std::vector<std::u16string> selected;
+  bool bAllSelected = false;  // every row (Ctrl+A): all are selected again
   std::optional<std::u16string> focused;
   std::optional<std::u16string> top;
   int nTopRow = 0;  // the row at the top, for when its value is gone

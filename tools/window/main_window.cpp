@@ -587,7 +587,7 @@ void CMainWindow::SortByColumn(int column) {
 }
 
 // The selected values stay selected in their new rows, and the list shows
-// its top, as Explorer does after a sort.
+// the focused one (or its top), as Explorer does after a sort.
 void CMainWindow::ApplySort(SortOrder order) {
   if (m_collating.IsRunning()) TakeCollations();
   HWND hValues = Child(IDC_VALUES);
