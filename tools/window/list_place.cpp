@@ -48,7 +48,7 @@ ListPlace TakeListPlace(HWND hList, CCountsModel& counts) {
        i = static_cast<int>(::SendMessageW(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
     place.selected.push_back(value(i));
   }
-  place.bAllSelected = rows > 0 && place.selected.size() == static_cast<size_t>(rows);
+  place.bAllSelected = rows > 1 && place.selected.size() == static_cast<size_t>(rows);
   const auto focused = static_cast<int>(::SendMessageW(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   if (focused >= 0 && focused < rows) place.focused = value(focused);
   place.nTopRow = static_cast<int>(::SendMessageW(hList, LVM_GETTOPINDEX, 0, 0));
