@@ -288,9 +288,10 @@ AfterAction RestoreABackup(const CurationContext& context) {
   request.strDatabase = context.window.strPath;
   request.strSource = CSharedString(backup.file.strPath);
   const auto confirm = [&](const ChangeResult& change) {
-    const std::u16string text = u"Put this backup in the database file's place?\n\n" + backup.file.strName + u" (" +
-                                BackupTimeText(backup.file.name.time) + u"): " + ContentsText(change.source) +
-                                u"\n\n" + HoldsText(change.database);
+    std::u16string made = u"The backup of " + BackupLocalTime(backup.file);
+    if (!backup.file.strNote.empty()) made += u", made before the " + DisplayText(backup.file.strNote);
+    const std::u16string text = u"Restore the counts from this backup?\n\n" + made + u":\n" + backup.file.strName +
+                                u", " + ContentsText(change.source) + u"\n\n" + HoldsText(change.database);
     return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
   return Finish(context, request, RunCountsChange(request, Confirming(confirm)));

@@ -437,8 +437,10 @@ void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
   // In the filter box, Ctrl+Z is the box's own undo of its typing: the menu
   // says which undo runs.
   const bool bUndo = bInFilter ? ::SendMessageW(Child(IDC_FILTER), EM_CANUNDO, 0, 0) != 0 : !m_undo.empty();
-  ::ModifyMenuW(hMenu, IDM_UNDO, MF_BYCOMMAND | MF_STRING | (bUndo ? MF_ENABLED : MF_GRAYED), IDM_UNDO,
-                bInFilter ? L"&Undo Typing\tCtrl+Z" : L"&Undo\tCtrl+Z");
+  const std::wstring undo = bInFilter        ? L"&Undo Typing\tCtrl+Z"
+                           : m_undo.empty() ? L"&Undo\tCtrl+Z"
+                                            : L"&Undo " + Wide(MenuItemText(m_undo.back().strNote)) + L"\tCtrl+Z";
+  ::ModifyMenuW(hMenu, IDM_UNDO, MF_BYCOMMAND | MF_STRING | (bUndo ? MF_ENABLED : MF_GRAYED), IDM_UNDO, undo.c_str());
   // The order shown: a bullet at its column, a check at Reverse.
   const SortOrder sort = m_counts.Sort();
   const UINT sorted = sort.column == SortColumn::kRank    ? IDM_SORT_RANK
@@ -545,7 +547,11 @@ void CMainWindow::RunCuration(AfterAction (*action)(const CurationContext&)) {
   const CurationContext context{window, SelectedValues(), m_undo, feedback};
   EnterModal();
   const AfterAction after = action(context);
+  // The changed value stays selected (the merged-into one after a merge),
+  // and the status line says what was done or undone.
+  if (!feedback.strSelect.empty()) SelectValueAfterReading(feedback.strSelect);
   if (after == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+  if (!feedback.strDone.empty() && m_hWnd) ShowDoneText(DisplayText(feedback.strDone));
   LeaveModal();
 }
 

@@ -148,6 +148,21 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
     PressButton(hDlg, IDOK);
     ASSERT_EQ(TallixDb(L"rename --category Artist " + Quoted(rename.strOld) + L" " + Quoted(rename.strNew)), 0u);
     EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
+    // The status line says what was done, and the value that holds the plays
+    // is the one selected.
+    EXPECT_EQ(window.StatusPart(0), rename.strNotice);
+    const std::vector<int> selected = window.SelectedRows();
+    ASSERT_EQ(selected.size(), 1u);
+    const std::wstring holder = rename.strButton == L"Merge" ? L"The Beatles" : rename.strNew;
+    EXPECT_EQ(window.Rows()[static_cast<size_t>(selected[0])].strValue, holder);
+    // Undo's item names the change it undoes.
+    HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
+    DWORD_PTR done = 0;
+    ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hEdit), 1, SMTO_ABORTIFHUNG,
+                          kWaitMs, &done);
+    wchar_t szUndo[128] = {};
+    ::GetMenuStringW(hEdit, IDM_UNDO, szUndo, 128, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(szUndo), L"&Undo Rename of Artist \"" + rename.strOld + L"\"\tCtrl+Z");
   }
   const std::vector<ShownRow> merged = {
       {L"1", L"The Beatles", L"8"}, {L"2", L"Cyrus", L"4"}, {L"3", L"Ann", L"2"}, {L"4", L"Ben", L"1"}};
@@ -170,11 +185,15 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
   EXPECT_EQ(window.Rows().size(), 2u);
 
-  // Undo, once per change, the last first; then there is nothing to undo.
+  // Undo, once per change, the last first, each saying what it undid; then
+  // there is nothing to undo.
+  const wchar_t* const undone[] = {L"Undid Rename of Artist \"Cy\".", L"Undid Rename of Artist \"Beatles\".",
+                                   L"Undid Removal of Artist \"Ann\" and 1 more."};
   for (size_t step = before.size(); step-- > 0;) {
     SCOPED_TRACE(step);
     window.PressKey('Z', true, [&] { return ReadBytes(m_database) == before[step]; });
     EXPECT_TRUE(ShowsFile(window, before[step]));
+    EXPECT_EQ(window.StatusPart(0), undone[step]);
   }
   HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
   DWORD_PTR result = 0;
@@ -356,23 +375,28 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   window.Command(IDM_RESTORE_BACKUP);
   const HWND hList = window.WaitForDialog(kRestoreBackupTitle);
   ASSERT_NE(hList, nullptr);
-  const std::vector<std::vector<std::wstring>> rows = ListRows(::GetDlgItem(hList, IDC_BACKUP_LIST), 5);
+  const std::vector<std::vector<std::wstring>> rows = ListRows(::GetDlgItem(hList, IDC_BACKUP_LIST), 6);
   ASSERT_EQ(rows.size(), 3u);
-  std::string lines;
-  for (const std::vector<std::wstring>& row : rows) {
-    lines += "  " + Utf8(row[0]) + "  " + Utf8(row[1]) + "  " + Utf8(row[2]) + "  " + Utf8(row[3]) + "  " +
-             Utf8(row[4]) + "\n";
+  // tallix-db's list, line by line: the same backups, sizes, contents and
+  // notes; the window shows the time in the user's own form.
+  std::vector<std::string> lines;
+  for (size_t at = listed.strOut.find('\n') + 1; at < listed.strOut.size();) {
+    const size_t end = listed.strOut.find('\n', at);
+    lines.push_back(listed.strOut.substr(at, end - at));
+    at = end + 1;
   }
-  std::string expected = listed.strOut.substr(listed.strOut.find('\n') + 1);
-  for (size_t at = 0; (at = expected.find("\r\n", at)) != std::string::npos;) expected.erase(at, 1);
-  // tallix-db adds the local time for people beside the UTC of scripts.
-  for (size_t at = 0; (at = expected.find(" (", at)) != std::string::npos;) {
-    expected.erase(at, expected.find(" local)", at) + 7 - at);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::wstring>& row = rows[i];
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i].rfind("  " + Utf8(row[0]) + "  " + Utf8(row[1]) + "  ", 0), 0u);
+    EXPECT_NE(lines[i].find("  " + Utf8(row[3]) + "  " + Utf8(row[4])), std::string::npos);
+    EXPECT_NE(lines[i].find("  before " + Utf8(row[5])), std::string::npos);
+    BackupFile file;
+    file.name = *ParseBackupFileName(std::u16string(row[1].begin(), row[1].end()));
+    const std::u16string local = BackupLocalTime(file);
+    EXPECT_EQ(row[2], std::wstring(local.begin(), local.end()));
   }
-  for (size_t at = 0; (at = expected.find("  before ", at)) != std::string::npos;) {
-    expected.erase(at, expected.find('\n', at) - at);
-  }
-  EXPECT_EQ(lines, expected);
   const std::optional<std::string> third = ReadBytes(m_folder.Path(L"Backups\\" + rows[2][1]));
   ASSERT_TRUE(third);
   EXPECT_EQ(third, unchanged);  // the file before the merge
@@ -384,8 +408,12 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   PressButton(hList, IDOK);
   const HWND hQuestion = window.WaitForDialog(L"Tallix");
   ASSERT_NE(hQuestion, nullptr);
-  EXPECT_NE(MessageText(hQuestion).find(rows[2][1] + L" (" + rows[2][2] + L"): 6 values, 17 plays"), std::wstring::npos)
-      << Utf8(MessageText(hQuestion));
+  const std::wstring question = MessageText(hQuestion);
+  EXPECT_EQ(question.rfind(L"Restore the counts from this backup?", 0), 0u) << Utf8(question);
+  EXPECT_NE(question.find(L"The backup of " + rows[2][2] + L", made before the " + rows[2][5] + L":"),
+            std::wstring::npos)
+      << Utf8(question);
+  EXPECT_NE(question.find(rows[2][1] + L", 6 values, 17 plays"), std::wstring::npos) << Utf8(question);
   PressButton(hQuestion, IDYES);
   EXPECT_TRUE(ShowsFile(window, third));
   EXPECT_EQ(window.StatusPart(2), L"Complete");
