@@ -273,7 +273,7 @@ void CHistoryStore::AddRecordsOf(CHistoryStore& other) {
     record.bCleared = info.bCleared;
     other.ForEachPlay({info.nId}, [&](int category, const CSharedString& value, int64_t plays) {
       if (category >= 0 && category < kCategoryCount) {
-        record.gained[category].push_back({value, static_cast<int32_t>(plays)});
+        record.gained[category].push_back({value, plays});
       }
     });
     AddRecord(info.nFrom, info.nTo, record);

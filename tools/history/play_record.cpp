@@ -15,7 +15,7 @@ PlayRecord DiffStores(const CPlayDatabase& before, const CPlayDatabase& after) {
       if (gain < 0) {
         record.bCleared = true;
       } else if (gain > 0) {
-        gained.push_back({entry.strValue, static_cast<int32_t>(gain)});
+        gained.push_back({entry.strValue, gain});
       }
     }
     // A counted value of the older store that the newer one lacks went down

@@ -14,7 +14,7 @@ namespace tallix {
 // The plays a value gained, under the value's latest text.
 struct GainedPlays {
   CSharedString strValue;
-  int32_t nPlays = 0;
+  int64_t nPlays = 0;
 };
 
 struct PlayRecord {

@@ -54,7 +54,7 @@ TEST_P(DiffRules, GiveThePlaysOfTheSave) {
   std::vector<Plays> gained;
   for (int category = 0; category < kCategoryCount; ++category) {
     for (const GainedPlays& g : record.gained[category]) {
-      gained.push_back({category, std::u16string(g.strValue.View()), g.nPlays});
+      gained.push_back({category, std::u16string(g.strValue.View()), static_cast<int>(g.nPlays)});
     }
   }
   ASSERT_EQ(gained.size(), c.gained.size()) << c.pszRule;
