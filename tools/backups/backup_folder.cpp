@@ -94,7 +94,8 @@ BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes) 
   }
   if (!made.bMade) return made;
   // A backup that cannot be deleted now (held open, read-only) goes with a later one.
-  for (const std::u16string& old : BackupsBeyond(NamesOf(FilesIn(folder)))) {
+  const std::u16string newName = made.strPath.substr(folder.size() + 1);
+  for (const std::u16string& old : BackupsBeyond(NamesOf(FilesIn(folder)), newName)) {
     ::DeleteFileW(AsWide(folder + u"\\" + old));
   }
   return made;

@@ -109,10 +109,13 @@ std::vector<std::u16string> NewestFirst(const std::vector<std::u16string>& names
   return sorted;
 }
 
-std::vector<std::u16string> BackupsBeyond(const std::vector<std::u16string>& names, size_t kept) {
-  std::vector<std::u16string> sorted = NewestFirst(names);
-  if (sorted.size() <= kept) return {};
-  return std::vector<std::u16string>(sorted.begin() + static_cast<std::ptrdiff_t>(kept), sorted.end());
+std::vector<std::u16string> BackupsBeyond(const std::vector<std::u16string>& names, std::u16string_view made,
+                                          size_t kept) {
+  std::vector<std::u16string> others = NewestFirst(names);
+  others.erase(std::remove(others.begin(), others.end(), made), others.end());
+  const size_t keptOthers = kept == 0 ? 0 : kept - 1;
+  if (others.size() <= keptOthers) return {};
+  return std::vector<std::u16string>(others.begin() + static_cast<std::ptrdiff_t>(keptOthers), others.end());
 }
 
 std::u16string BackupTimeText(const BackupTime& time) {

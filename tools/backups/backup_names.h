@@ -38,8 +38,11 @@ std::u16string FreeBackupName(const BackupTime& time, const std::vector<std::u16
 
 // The backups among `names` (other names are left out), newest first.
 std::vector<std::u16string> NewestFirst(const std::vector<std::u16string>& names);
-// The backups among `names` beyond the `kept` newest: the ones to delete.
-std::vector<std::u16string> BackupsBeyond(const std::vector<std::u16string>& names, size_t kept = kBackupsKept);
+// The backups among `names` to delete once `made` was made: `made` stays
+// whatever its time (the clock may have been set back, or backups copied in
+// from another PC), and so do the `kept` - 1 newest of the others.
+std::vector<std::u16string> BackupsBeyond(const std::vector<std::u16string>& names, std::u16string_view made,
+                                          size_t kept = kBackupsKept);
 
 // "2026-12-25 10:28:05 UTC", for lists.
 std::u16string BackupTimeText(const BackupTime& time);

@@ -1,20 +1,28 @@
 #include "tools/counts_file/counts_file_writing.h"
 
+#include <atomic>
+#include <optional>
+
 #include "stats/atomic_file_writer.h"
 #include "stats/database_file.h"
 #include "tools/backups/backup_folder.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/writers_lock.h"
 
 namespace tallix {
 
 namespace {
 
-// Whether the file at `path` is the one `loaded` was read from: missing then
-// and now, or of the same size, last write and bytes. Reads it shared for
+// Set once a move put a new file in place; a relaxed flag is enough, it is
+// read at the end of the process.
+std::atomic<bool> g_bReplaced{false};
+
+// Whether the file at `pszPath` is the one `loaded` was read from: missing
+// then and now, or of the same size, last write and bytes. Reads it shared for
 // reading alone, so that nothing replaces it while it is compared.
-// ERROR_SHARING_VIOLATION (and the like) when it cannot be opened now: the
-// saver tries again.
+// Nothing (GetLastError tells why) when it cannot be opened now, as while a
+// save holds it for a moment: the saver tries again.
 std::optional<bool> IsTheLoadedFile(const wchar_t* pszPath, const CountsFile& loaded) {
   const UniqueFileHandle file(
       ::CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -32,19 +40,30 @@ std::optional<bool> IsTheLoadedFile(const wchar_t* pszPath, const CountsFile& lo
   return lastWrite == loaded.nLastWrite && bytes.size() == loaded.nSize && bytes == loaded.strBytes;
 }
 
-// The plug-in's saver, with the last checks between the flushed new file and
-// its move over the old one: nothing can come later.
+// The plug-in's saver, with the writers' lock and the last checks between
+// the flushed new file and its move over the old one: nothing can come later.
 class CCheckedSaver final : public CAtomicFileWriter {
  public:
-  explicit CCheckedSaver(const CountsFile& loaded) noexcept : m_loaded(loaded) {}
+  CCheckedSaver(const CountsFile& loaded, const CountsWriteHooks& hooks) noexcept : m_loaded(loaded), m_hooks(hooks) {}
+
+  bool Write(const void* pBytes, size_t size) override {
+    m_hash.Add(pBytes, size);
+    return CAtomicFileWriter::Write(pBytes, size);
+  }
 
   CountsWriteOutcome Refusal() const noexcept { return m_refusal; }
   // The backup made of the old file, or why none could be made.
   const BackupMade& Backup() const noexcept { return m_backup; }
   bool BackupFailed() const noexcept { return m_bBackupTried && !m_backup.bMade; }
+  ContentStamp Written() const noexcept { return {m_hash.Size(), m_hash.Value()}; }
 
  protected:
   bool ReplaceTarget(const wchar_t* pszFrom, const wchar_t* pszTo) override {
+    // Held from here to the end of the write, through the saver's tries.
+    if (!m_lock) {
+      m_lock = CWritersLock::Take();
+      if (!m_lock) return Refuse(CountsWriteOutcome::kBusy);
+    }
     // The plug-in saves before it gives up its mutex: asked first, a save
     // that has not happened yet is one of an object this sees; a save that
     // has, the file's comparison sees.
@@ -52,8 +71,8 @@ class CCheckedSaver final : public CAtomicFileWriter {
     const std::optional<bool> same = IsTheLoadedFile(pszTo, m_loaded);
     if (!same) return false;  // the file is held for a moment: the saver tries again
     if (!*same) return Refuse(CountsWriteOutcome::kFileChanged);
-    // The file holds the bytes loaded, and nothing can change it now: they
-    // are the backup. Once, though the move may be tried again.
+    // The file holds the bytes loaded, and no other writer can change it now:
+    // they are the backup. Once, though the move may be tried again.
     if (m_loaded.state != CountsFileState::kMissing && !m_bBackupTried) {
       m_bBackupTried = true;
       m_backup = MakeBackup(m_loaded.strPath, m_loaded.strBytes);
@@ -63,7 +82,10 @@ class CCheckedSaver final : public CAtomicFileWriter {
       ::SetLastError(ERROR_CANCELLED);
       return false;
     }
-    return CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo);
+    if (m_hooks.beforeMove) m_hooks.beforeMove();
+    if (!CAtomicFileWriter::ReplaceTarget(pszFrom, pszTo)) return false;
+    g_bReplaced.store(true, std::memory_order_relaxed);
+    return true;
   }
 
  private:
@@ -75,17 +97,33 @@ class CCheckedSaver final : public CAtomicFileWriter {
   }
 
   const CountsFile& m_loaded;
+  const CountsWriteHooks& m_hooks;
+  std::optional<CWritersLock> m_lock;
+  CContentHash m_hash;
   CountsWriteOutcome m_refusal = CountsWriteOutcome::kDone;
   bool m_bBackupTried = false;
   BackupMade m_backup;
 };
 
-// What the saver made of a replace that `bSaved` tells; the error is read first.
-CountsWriteResult ResultOf(const CCheckedSaver& saver, bool bSaved) {
+// What the saver made of a replace that `bSaved` tells; the error is read
+// first. A replace that is done looks for a plug-in object once more and runs
+// the caller's step after it, both with the lock still held.
+CountsWriteResult ResultOf(const CCheckedSaver& saver, bool bSaved, const CountsWriteHooks& hooks) {
   CountsWriteResult result;
   if (bSaved) {
     result.outcome = CountsWriteOutcome::kDone;
     result.strBackup = saver.Backup().strPath;
+    result.written = saver.Written();
+    // A player that started meanwhile loaded its file before it made its
+    // mutex, so it may hold the old counts.
+    result.bPluginStarted = PluginObjectLives();
+    if (hooks.afterMove) {
+      // The file is written whatever the step after it makes of it.
+      try {
+        hooks.afterMove(result);
+      } catch (...) {
+      }
+    }
     return result;
   }
   result.dwError = ::GetLastError();
@@ -99,30 +137,36 @@ CountsWriteResult ResultOf(const CCheckedSaver& saver, bool bSaved) {
   return result;
 }
 
+CountsWriteResult OutOfMemory() noexcept {
+  CountsWriteResult result;
+  result.dwError = ERROR_NOT_ENOUGH_MEMORY;
+  return result;
+}
+
 }  // namespace
 
-CountsWriteResult ReplaceCountsFile(const CountsFile& loaded, CPlayDatabase& db) noexcept {
+bool CountsFileReplaced() noexcept { return g_bReplaced.load(std::memory_order_relaxed); }
+
+CountsWriteResult ReplaceCountsFile(const CountsFile& loaded, CPlayDatabase& db,
+                                    const CountsWriteHooks& hooks) noexcept {
   try {
-    CCheckedSaver saver(loaded);
+    CCheckedSaver saver(loaded, hooks);
     const bool bSaved = SaveDatabaseFile(db, CSharedString(loaded.strPath), saver);
-    return ResultOf(saver, bSaved);
+    return ResultOf(saver, bSaved, hooks);
   } catch (...) {
-    CountsWriteResult result;
-    result.dwError = ERROR_NOT_ENOUGH_MEMORY;
-    return result;
+    return OutOfMemory();
   }
 }
 
-CountsWriteResult ReplaceCountsFileWithBytes(const CountsFile& loaded, std::string_view bytes) noexcept {
+CountsWriteResult ReplaceCountsFileWithBytes(const CountsFile& loaded, std::string_view bytes,
+                                             const CountsWriteHooks& hooks) noexcept {
   try {
-    CCheckedSaver saver(loaded);
+    CCheckedSaver saver(loaded, hooks);
     const bool bSaved =
         saver.Open(CSharedString(loaded.strPath)) && saver.Write(bytes.data(), bytes.size()) && saver.Commit();
-    return ResultOf(saver, bSaved);
+    return ResultOf(saver, bSaved, hooks);
   } catch (...) {
-    CountsWriteResult result;
-    result.dwError = ERROR_NOT_ENOUGH_MEMORY;
-    return result;
+    return OutOfMemory();
   }
 }
 

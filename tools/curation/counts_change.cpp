@@ -1,10 +1,12 @@
 #include "tools/curation/counts_change.h"
 
 #include "text/wide_text.h"
-#include "tools/formats/number_text.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
-#include "tools/counts_file/counts_file_writing.h"
+#include "tools/counts_file/whole_file.h"
+#include "tools/formats/counts_csv.h"
+#include "tools/formats/number_text.h"
+#include "tools/library_import/library_counts.h"
 #include "win32/file_identity.h"
 
 namespace tallix {
@@ -22,95 +24,150 @@ ChangeOutcome SourceOutcome(const CountsFile& source) {
                                                         : ChangeOutcome::kSourceUnusable;
 }
 
-// The outcome for a database that the change cannot go into; kDone when it can.
-ChangeOutcome DatabaseOutcome(ChangeKind kind, CountsFileState state) {
-  switch (state) {
-    case CountsFileState::kComplete:
-    case CountsFileState::kNothingCounted: return ChangeOutcome::kDone;
-    // A merge starts a new file; a restore puts one in place.
-    case CountsFileState::kMissing:
-      return kind == ChangeKind::kMerge || kind == ChangeKind::kRestore ? ChangeOutcome::kDone
-                                                                         : ChangeOutcome::kDatabaseUnusable;
-    // What follows the damage, or the whole file, would be lost; a restore
-    // backs it up first and is how it is put right.
-    case CountsFileState::kDamaged:
-      return kind == ChangeKind::kRestore ? ChangeOutcome::kDone : ChangeOutcome::kDatabaseUnusable;
-    case CountsFileState::kOtherVersion:
-      return kind == ChangeKind::kRestore ? ChangeOutcome::kDone : ChangeOutcome::kDatabaseOtherVersion;
-    case CountsFileState::kUnreadable: break;
-  }
-  return ChangeOutcome::kDatabaseUnusable;
-}
+class CChange {
+ public:
+  CChange(const ChangeRequest& request, const ChangeHooks& hooks) : m_request(request), m_hooks(hooks) {}
 
-// The change on the store; false (with the refusal) when it cannot be made.
-bool MakeChange(const ChangeRequest& request, ChangeResult& result) {
-  CPlayDatabase& db = result.database.db;
-  switch (request.kind) {
-    case ChangeKind::kMerge: result.merge = MergeCounts(db, result.source.db); return true;
-    case ChangeKind::kRename:
-      result.rename = RenameValue(db, request.nCategory, request.strValue, request.strNewText);
-      result.refusal = result.rename.refusal;
-      break;
-    case ChangeKind::kRemove:
-      result.removals.push_back(RemoveValue(db, request.nCategory, request.strValue));
-      for (const std::u16string& value : request.moreValues) {
-        if (result.removals.back().refusal != EditRefusal::kNone) break;
-        result.removals.push_back(RemoveValue(db, request.nCategory, value));
+  ChangeResult Run() {
+    if (PluginObjectLives()) return Refuse(ChangeRefusal::kPluginRunning);
+    const ChangeKind kind = m_request.kind;
+    if (kind == ChangeKind::kMerge && IsSameFile(AsWide(m_request.strSource), AsWide(m_request.strDatabase))) {
+      m_result.source.strPath = std::u16string(m_request.strSource.View());
+      return Finish(ChangeOutcome::kSameFile);
+    }
+    // A backup is read before anything is written: the backup made first may
+    // push it out of the folder.
+    if (kind == ChangeKind::kMerge || kind == ChangeKind::kRestore) {
+      m_result.source = ReadCountsFile(m_request.strSource);
+      if (const ChangeOutcome outcome = SourceOutcome(m_result.source); outcome != ChangeOutcome::kDone) {
+        return Finish(outcome);
       }
-      result.refusal = result.removals.back().refusal;
-      break;
-    case ChangeKind::kRestore: return true;
+    }
+    m_result.database = ReadCountsFile(m_request.strDatabase);
+    if (const ChangeRefusal refusal = RefusalFor(kind, m_result.database.state, false, m_request.bOverCounts);
+        refusal != ChangeRefusal::kNone) {
+      return Refuse(refusal);
+    }
+    if (const std::optional<ChangeOutcome> failed = MakeChange()) return Finish(*failed);
+    if (m_request.bDryRun) return Finish(ChangeOutcome::kDryRun);
+    if (m_hooks.confirm && !m_hooks.confirm(m_result)) return Finish(ChangeOutcome::kDeclined);
+    Write();
+    return std::move(m_result);
   }
-  return result.refusal == EditRefusal::kNone;
-}
 
-void Write(const ChangeRequest& request, ChangeResult& result) {
-  const CountsWriteResult written = request.kind == ChangeKind::kRestore
-                                        ? ReplaceCountsFileWithBytes(result.database, result.source.strBytes)
-                                        : ReplaceCountsFile(result.database, result.database.db);
-  switch (written.outcome) {
-    case CountsWriteOutcome::kDone: result.outcome = ChangeOutcome::kDone; break;
-    case CountsWriteOutcome::kPluginAlive: result.outcome = ChangeOutcome::kPluginRunning; break;
-    case CountsWriteOutcome::kFileChanged: result.outcome = ChangeOutcome::kFileChanged; break;
-    case CountsWriteOutcome::kNotWritten: result.outcome = ChangeOutcome::kNotWritten; break;
+ private:
+  ChangeResult Finish(ChangeOutcome outcome) {
+    m_result.outcome = outcome;
+    return std::move(m_result);
   }
-  result.dwError = written.dwError;
-  result.bBackupFailed = written.bBackupFailed;
-  result.strBackup = written.strBackup;
-}
+
+  ChangeResult Refuse(ChangeRefusal refusal) {
+    m_result.refusal = refusal;
+    return Finish(ChangeOutcome::kRefused);
+  }
+
+  // The change on the store; the outcome when it cannot be made.
+  std::optional<ChangeOutcome> MakeChange() {
+    CPlayDatabase& db = m_result.database.db;
+    switch (m_request.kind) {
+      case ChangeKind::kImport: return ReadCsv();
+      case ChangeKind::kImportLibrary: return ReadLibrary();
+      case ChangeKind::kMerge: m_result.merge = MergeCounts(db, m_result.source.db); break;
+      case ChangeKind::kRename:
+        m_result.rename = RenameValue(db, m_request.nCategory, m_request.strValue, m_request.strNewText);
+        m_result.editRefusal = m_result.rename.refusal;
+        break;
+      case ChangeKind::kRemove: Remove(db); break;
+      case ChangeKind::kRestore: break;
+    }
+    if (m_result.editRefusal != EditRefusal::kNone) return ChangeOutcome::kEditRefused;
+    return std::nullopt;
+  }
+
+  // Every value or none: the first that is not counted stops the removal.
+  void Remove(CPlayDatabase& db) {
+    m_result.removals.push_back(RemoveValue(db, m_request.nCategory, m_request.strValue));
+    for (const std::u16string& value : m_request.moreValues) {
+      if (m_result.removals.back().refusal != EditRefusal::kNone) break;
+      m_result.removals.push_back(RemoveValue(db, m_request.nCategory, value));
+    }
+    m_result.editRefusal = m_result.removals.back().refusal;
+  }
+
+  // import: the CSV's counts in place of the file's.
+  std::optional<ChangeOutcome> ReadCsv() {
+    CountsFile& csv = m_result.source;
+    csv.strPath = std::u16string(FullPath(m_request.strSource).View());
+    const std::optional<std::string> text = ReadWholeFile(m_request.strSource);
+    if (!text) {
+      const DWORD dwError = ::GetLastError();
+      csv.state = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? CountsFileState::kMissing
+                                                                                     : CountsFileState::kUnreadable;
+      return ChangeOutcome::kSourceUnusable;
+    }
+    csv.state = CountsFileState::kComplete;
+    CPlayDatabase imported;
+    m_result.csvError = CsvToCounts(*text, imported);
+    if (m_result.csvError) return ChangeOutcome::kSourceInvalid;
+    m_result.database.db = std::move(imported);
+    return std::nullopt;
+  }
+
+  // import-library: the library's counts added to the file's.
+  std::optional<ChangeOutcome> ReadLibrary() {
+    LibraryReading& reading = m_result.reading;
+    if (m_hooks.readLibrary) {
+      m_hooks.readLibrary(reading, m_hooks.progress);
+    } else {
+      ReadPlayerLibrary(reading, m_hooks.progress);
+    }
+    switch (reading.outcome) {
+      case ReadOutcome::kRead: break;
+      case ReadOutcome::kCancelled: return ChangeOutcome::kCancelled;
+      case ReadOutcome::kFailed: return ChangeOutcome::kLibraryFailed;
+    }
+    m_result.bLibraryRead = true;
+    AddLibraryCounts(m_result.database.db, reading.additions);
+    return std::nullopt;
+  }
+
+  void Write() {
+    ChangeResult& result = m_result;
+    const CountsWriteResult written =
+        m_request.kind == ChangeKind::kRestore
+            ? ReplaceCountsFileWithBytes(result.database, result.source.strBytes, m_hooks.write)
+            : ReplaceCountsFile(result.database, result.database.db, m_hooks.write);
+    switch (written.outcome) {
+      case CountsWriteOutcome::kDone:
+        result.outcome = written.bPluginStarted ? ChangeOutcome::kDonePlayerStarted : ChangeOutcome::kDone;
+        break;
+      case CountsWriteOutcome::kPluginAlive:
+        result.outcome = ChangeOutcome::kRefused;
+        result.refusal = ChangeRefusal::kPluginRunning;
+        break;
+      case CountsWriteOutcome::kFileChanged: result.outcome = ChangeOutcome::kFileChanged; break;
+      case CountsWriteOutcome::kBusy: result.outcome = ChangeOutcome::kBusy; break;
+      case CountsWriteOutcome::kNotWritten: result.outcome = ChangeOutcome::kNotWritten; break;
+    }
+    result.dwError = written.dwError;
+    result.bBackupFailed = written.bBackupFailed;
+    result.strBackup = written.strBackup;
+    result.written = written.written;
+  }
+
+  const ChangeRequest& m_request;
+  const ChangeHooks& m_hooks;
+  ChangeResult m_result;
+};
 
 }  // namespace
 
-ChangeResult RunCountsChange(const ChangeRequest& request, const ChangeConfirm& confirm) {
-  ChangeResult result;
-  const auto finish = [&result](ChangeOutcome outcome) {
-    result.outcome = outcome;
-    return result;
-  };
-  if (PluginObjectLives()) return finish(ChangeOutcome::kPluginRunning);
-  const bool bMerge = request.kind == ChangeKind::kMerge;
-  if (bMerge && IsSameFile(AsWide(request.strSource), AsWide(request.strDatabase))) {
-    result.source.strPath = std::u16string(request.strSource.View());
-    return finish(ChangeOutcome::kSameFile);
-  }
-  // A backup is read before anything is written: the backup made first may
-  // push it out of the folder.
-  if (bMerge || request.kind == ChangeKind::kRestore) {
-    result.source = ReadCountsFile(request.strSource);
-    if (const ChangeOutcome outcome = SourceOutcome(result.source); outcome != ChangeOutcome::kDone) {
-      return finish(outcome);
-    }
-  }
-  result.database = ReadCountsFile(request.strDatabase);
-  if (const ChangeOutcome outcome = DatabaseOutcome(request.kind, result.database.state);
-      outcome != ChangeOutcome::kDone) {
-    return finish(outcome);
-  }
-  if (!MakeChange(request, result)) return finish(ChangeOutcome::kEditRefused);
-  if (request.bDryRun) return finish(ChangeOutcome::kDryRun);
-  if (confirm && !confirm(result)) return finish(ChangeOutcome::kDeclined);
-  Write(request, result);
-  return result;
+bool IsWritten(ChangeOutcome outcome) noexcept {
+  return outcome == ChangeOutcome::kDone || outcome == ChangeOutcome::kDonePlayerStarted;
+}
+
+ChangeResult RunCountsChange(const ChangeRequest& request, const ChangeHooks& hooks) {
+  return CChange(request, hooks).Run();
 }
 
 CountsTotals TotalsOf(const CPlayDatabase& db) noexcept {

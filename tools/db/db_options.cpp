@@ -45,7 +45,8 @@ const char16_t kImportUsage[] =
     u"  --replace        replace an existing database file (in one step: on any failure the old\n"
     u"                   file stays as it was)\n"
     u"Exit status: 0 written, 1 the file could not be written, 2 bad command line or bad CSV,\n"
-    u"3 refused: the plug-in is running, or the file exists and --replace was not given.\n";
+    u"3 refused: the plug-in is running, the file exists and --replace was not given, or it changed\n"
+    u"meanwhile, 6 written, but the player started meanwhile (close it and check).\n";
 
 const char16_t kImportLibraryUsage[] =
     u"Usage: tallix-db import-library [--dry-run] [--merge] [DATABASE]\n"
@@ -59,8 +60,9 @@ const char16_t kImportLibraryUsage[] =
     u"  --dry-run        write nothing: tell what the import would add\n"
     u"Exit status: 0 done (also a dry run), 1 the file could not be written (the old one is kept),\n"
     u"2 bad command line, or a file that cannot be read or is damaged, 3 refused: the plug-in is\n"
-    u"running, or the file holds counts and --merge was not given, 4 the file is of another\n"
-    u"version, 5 the player's library cannot be read.\n";
+    u"running, the file holds counts and --merge was not given, or it changed meanwhile, 4 the\n"
+    u"file is of another version, 5 the player's library cannot be read, 6 written, but the player\n"
+    u"started meanwhile (close it and check).\n";
 
 const char16_t kCheckUsage[] =
     u"Usage: tallix-db check [DATABASE]\n"
@@ -86,7 +88,8 @@ const char16_t kChangeNotes[] =
     u"  --dry-run        write nothing: tell what would change\n"
     u"Exit status: 0 done (also a dry run), 1 not written (the old file is kept), 2 bad command\n"
     u"line, no such value, or a file that cannot be read or is damaged, 3 refused: the plug-in is\n"
-    u"running, or the file changed meanwhile, 4 a file of another version.\n";
+    u"running, the file changed meanwhile or another program kept it for writing, 4 a file of\n"
+    u"another version, 6 written, but the player started meanwhile (close it and check).\n";
 
 const char16_t kMergeUsage[] =
     u"Usage: tallix-db merge [--dry-run] OTHER [DATABASE]\n"
@@ -114,7 +117,9 @@ const char16_t kRemoveUsage[] =
 const char16_t kBackupsUsage[] =
     u"Usage: tallix-db backups [DATABASE]\n"
     u"Lists the backups in Backups\\ beside DATABASE, newest first, numbered from 1: the name, the\n"
-    u"time it was made (UTC), its size, and the values and plays it holds in all, or \"damaged\".\n"
+    u"time it was made (UTC, then local time), its size, and the values and plays it holds in all,\n"
+    u"or \"damaged\". A backup whose name lies in the future (the clock was set back, or it came\n"
+    u"from another PC) says so.\n"
     u"Exit status: 0 listed (also none), 2 bad command line.\n";
 
 const char16_t kRestoreUsage[] =
@@ -122,69 +127,28 @@ const char16_t kRestoreUsage[] =
     u"Puts a backup in place of DATABASE, byte for byte. BACKUP is a number of the list that\n"
     u"tallix-db backups shows, or the path of a database file.\n";
 
-// The usage of a command that changes the file, valid until the next call.
-const char16_t* WithChangeNotes(const char16_t* pszUsage) {
-  static std::u16string usage;
-  usage = std::u16string(pszUsage) + kChangeNotes;
-  return usage.c_str();
-}
+// Each option a command may take: a bit of DbCommandRow::nOptions.
+enum DbOptionBit : unsigned {
+  kOptCsv = 1u << 0,
+  kOptJson = 1u << 1,
+  kOptCategory = 1u << 2,
+  kOptOutput = 1u << 3,
+  kOptTop = 1u << 4,
+  kOptOpen = 1u << 5,
+  kOptReplace = 1u << 6,
+  kOptDryRun = 1u << 7,
+  kOptMerge = 1u << 8,
+};
 
-struct CommandName {
+// An option's value into the options; the message when it is wrong.
+using TakeOptionValue = std::u16string (*)(const std::u16string& value, DbOptions& options);
+
+struct OptionRow {
   const char16_t* pszName;
-  DbCommand command;
+  unsigned nBit;
+  bool DbOptions::*pFlag;     // a flag: set when given
+  TakeOptionValue takeValue;  // an option with a value: the next argument
 };
-
-constexpr CommandName kCommands[] = {
-    {u"export", DbCommand::kExport},
-    {u"import", DbCommand::kImport},
-    {u"import-library", DbCommand::kImportLibrary},
-    {u"check", DbCommand::kCheck},
-    {u"report", DbCommand::kReport},
-    {u"merge", DbCommand::kMerge},
-    {u"rename", DbCommand::kRename},
-    {u"remove", DbCommand::kRemove},
-    {u"backups", DbCommand::kBackups},
-    {u"restore", DbCommand::kRestore},
-};
-
-bool TakesCategory(DbCommand command) {
-  return command == DbCommand::kExport || command == DbCommand::kRename || command == DbCommand::kRemove;
-}
-
-bool HasDryRun(DbCommand command) {
-  return command == DbCommand::kImportLibrary || command == DbCommand::kMerge || command == DbCommand::kRename ||
-         command == DbCommand::kRemove || command == DbCommand::kRestore;
-}
-
-// The files and values that come before DATABASE, and what each is called.
-struct Operands {
-  size_t nCount;
-  const char16_t* pszNeeded;  // the message when they are missing
-};
-
-Operands OperandsOf(DbCommand command) {
-  switch (command) {
-    case DbCommand::kImport: return {1, u"import needs the CSV file to read"};
-    case DbCommand::kMerge: return {1, u"merge needs the other database file"};
-    case DbCommand::kRename: return {2, u"rename needs the value and its new text"};
-    case DbCommand::kRemove: return {1, u"remove needs the value to remove"};
-    case DbCommand::kRestore: return {1, u"restore needs the backup's number or path"};
-    default: break;
-  }
-  return {0, u""};
-}
-
-bool IsHelp(std::u16string_view arg) { return arg == u"--help" || arg == u"-h" || arg == u"/?"; }
-
-// The option's value, the next argument; false when there is none.
-bool TakeValue(const std::vector<std::u16string>& args, size_t& i, std::u16string& value, std::u16string& error) {
-  if (i + 1 >= args.size() || args[i + 1].empty()) {
-    error = args[i] + u" needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
 
 std::optional<int> ParseBars(std::u16string_view text) {
   if (text.empty() || text.size() > 4) return std::nullopt;
@@ -197,6 +161,83 @@ std::optional<int> ParseBars(std::u16string_view text) {
   return value;
 }
 
+std::u16string TakeCategory(const std::u16string& name, DbOptions& options) {
+  options.category = FindCategory(name);
+  if (options.category) return {};
+  return u"unknown category: " + name + u"; the categories are " + CategoryNameList();
+}
+
+std::u16string TakeOutput(const std::u16string& file, DbOptions& options) {
+  options.strOutput = file;
+  return {};
+}
+
+std::u16string TakeBars(const std::u16string& number, DbOptions& options) {
+  const std::optional<int> bars = ParseBars(number);
+  if (!bars) return u"--top needs a number of bars from 1 to 1000";
+  options.nBars = *bars;
+  return {};
+}
+
+const OptionRow kOptionRows[] = {
+    {u"--csv", kOptCsv, &DbOptions::bCsv, nullptr},
+    {u"--json", kOptJson, &DbOptions::bJson, nullptr},
+    {u"--category", kOptCategory, nullptr, TakeCategory},
+    {u"--output", kOptOutput, nullptr, TakeOutput},
+    {u"--top", kOptTop, nullptr, TakeBars},
+    {u"--open", kOptOpen, &DbOptions::bOpen, nullptr},
+    {u"--replace", kOptReplace, &DbOptions::bReplace, nullptr},
+    {u"--dry-run", kOptDryRun, &DbOptions::bDryRun, nullptr},
+    {u"--merge", kOptMerge, &DbOptions::bMerge, nullptr},
+};
+
+using Operand = std::u16string DbOptions::*;
+
+// One command: its name, usage, the options it allows and the operands that
+// come before DATABASE. tallix_db.cpp has its handler.
+struct DbCommandRow {
+  DbCommand command;
+  const char16_t* pszName;
+  const char16_t* pszUsage;
+  bool bChangesFile;  // the usage ends with what the changes have in common
+  unsigned nOptions;
+  std::vector<Operand> operands;
+  const char16_t* pszOperandsNeeded;  // the message when they are missing
+  bool bCategoryNeeded;
+};
+
+const std::vector<DbCommandRow>& CommandRows() {
+  static const std::vector<DbCommandRow> rows = {
+      {DbCommand::kExport, u"export", kExportUsage, false, kOptCsv | kOptJson | kOptCategory | kOptOutput, {}, u"",
+       false},
+      {DbCommand::kImport, u"import", kImportUsage, false, kOptReplace, {&DbOptions::strCsv},
+       u"import needs the CSV file to read", false},
+      {DbCommand::kImportLibrary, u"import-library", kImportLibraryUsage, false, kOptDryRun | kOptMerge, {}, u"",
+       false},
+      {DbCommand::kCheck, u"check", kCheckUsage, false, 0, {}, u"", false},
+      {DbCommand::kReport, u"report", kReportUsage, false, kOptTop | kOptOutput | kOptOpen, {}, u"", false},
+      {DbCommand::kMerge, u"merge", kMergeUsage, true, kOptDryRun, {&DbOptions::strOther},
+       u"merge needs the other database file", false},
+      {DbCommand::kRename, u"rename", kRenameUsage, true, kOptDryRun | kOptCategory,
+       {&DbOptions::strValue, &DbOptions::strNewText}, u"rename needs the value and its new text", true},
+      {DbCommand::kRemove, u"remove", kRemoveUsage, true, kOptDryRun | kOptCategory, {&DbOptions::strValue},
+       u"remove needs the value to remove", true},
+      {DbCommand::kBackups, u"backups", kBackupsUsage, false, 0, {}, u"", false},
+      {DbCommand::kRestore, u"restore", kRestoreUsage, true, kOptDryRun, {&DbOptions::strOther},
+       u"restore needs the backup's number or path", false},
+  };
+  return rows;
+}
+
+const DbCommandRow* RowOf(DbCommand command) {
+  for (const DbCommandRow& row : CommandRows()) {
+    if (row.command == command) return &row;
+  }
+  return nullptr;
+}
+
+bool IsHelp(std::u16string_view arg) { return arg == u"--help" || arg == u"-h" || arg == u"/?"; }
+
 DbOptions Invalid(DbOptions options, std::u16string error) {
   options.strError = std::move(error);
   return options;
@@ -206,7 +247,6 @@ DbOptions Invalid(DbOptions options, std::u16string error) {
 
 DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   DbOptions options;
-  std::u16string& error = options.strError;
   if (args.empty()) return Invalid(options, u"no command given");
   if (IsHelp(args[0])) {
     options.bHelp = true;
@@ -217,94 +257,66 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
     options.bVersion = true;
     return options;
   }
-  const CommandName* pCommand = nullptr;
-  for (const CommandName& command : kCommands) {
-    if (args[0] == command.pszName) pCommand = &command;
+  const DbCommandRow* pRow = nullptr;
+  for (const DbCommandRow& row : CommandRows()) {
+    if (args[0] == row.pszName) pRow = &row;
   }
-  if (!pCommand) return Invalid(options, u"unknown command: " + args[0]);
-  options.command = pCommand->command;
+  if (!pRow) return Invalid(options, u"unknown command: " + args[0]);
+  options.command = pRow->command;
 
   std::vector<std::u16string> files;
-  bool bCsv = false;
   bool bOptionsEnded = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
-    const bool bExport = options.command == DbCommand::kExport;
-    const bool bReport = options.command == DbCommand::kReport;
     if (bOptionsEnded || arg.empty() || (arg[0] != u'-' && arg != u"/?")) {
       files.push_back(arg);
-    } else if (arg == u"--") {
+      continue;
+    }
+    if (arg == u"--") {
       bOptionsEnded = true;
-    } else if (IsHelp(arg)) {
+      continue;
+    }
+    if (IsHelp(arg)) {
       options.bHelp = true;
-    } else if (bExport && arg == u"--csv") {
-      bCsv = true;
-    } else if (bExport && arg == u"--json") {
-      options.bJson = true;
-    } else if (TakesCategory(options.command) && arg == u"--category") {
-      std::u16string name;
-      if (!TakeValue(args, i, name, error)) return options;
-      options.category = FindCategory(name);
-      if (!options.category) {
-        return Invalid(options, u"unknown category: " + name + u"; the categories are " + CategoryNameList());
-      }
-    } else if ((bExport || bReport) && arg == u"--output") {
-      if (!TakeValue(args, i, options.strOutput, error)) return options;
-    } else if (bReport && arg == u"--top") {
-      std::u16string number;
-      if (!TakeValue(args, i, number, error)) return options;
-      const std::optional<int> bars = ParseBars(number);
-      if (!bars) return Invalid(options, u"--top needs a number of bars from 1 to 1000");
-      options.nBars = *bars;
-    } else if (bReport && arg == u"--open") {
-      options.bOpen = true;
-    } else if (options.command == DbCommand::kImport && arg == u"--replace") {
-      options.bReplace = true;
-    } else if (HasDryRun(options.command) && arg == u"--dry-run") {
-      options.bDryRun = true;
-    } else if (options.command == DbCommand::kImportLibrary && arg == u"--merge") {
-      options.bMerge = true;
-    } else {
-      return Invalid(options, u"unknown option for " + std::u16string(pCommand->pszName) + u": " + arg);
+      continue;
+    }
+    const OptionRow* pOption = nullptr;
+    for (const OptionRow& option : kOptionRows) {
+      if ((pRow->nOptions & option.nBit) && arg == option.pszName) pOption = &option;
+    }
+    if (!pOption) return Invalid(options, u"unknown option for " + std::u16string(pRow->pszName) + u": " + arg);
+    if (pOption->pFlag) {
+      options.*(pOption->pFlag) = true;
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) return Invalid(options, arg + u" needs a value");
+    if (std::u16string error = pOption->takeValue(args[++i], options); !error.empty()) {
+      return Invalid(options, std::move(error));
     }
   }
   if (options.bHelp) return options;
-  if (bCsv && options.bJson) return Invalid(options, u"--csv and --json exclude each other");
-  const Operands operands = OperandsOf(options.command);
-  if (files.size() < operands.nCount) return Invalid(options, operands.pszNeeded);
-  if ((options.command == DbCommand::kRename || options.command == DbCommand::kRemove) && !options.category) {
-    return Invalid(options, std::u16string(pCommand->pszName) + u" needs --category NAME");
+  if (options.bCsv && options.bJson) return Invalid(options, u"--csv and --json exclude each other");
+  if (files.size() < pRow->operands.size()) return Invalid(options, pRow->pszOperandsNeeded);
+  if (pRow->bCategoryNeeded && !options.category) {
+    return Invalid(options, std::u16string(pRow->pszName) + u" needs --category NAME");
   }
-  switch (options.command) {
-    case DbCommand::kImport: options.strCsv = files[0]; break;
-    case DbCommand::kMerge:
-    case DbCommand::kRestore: options.strOther = files[0]; break;
-    case DbCommand::kRename: options.strNewText = files[1]; [[fallthrough]];
-    case DbCommand::kRemove: options.strValue = files[0]; break;
-    default: break;
-  }
-  files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(operands.nCount));
+  for (size_t i = 0; i < pRow->operands.size(); ++i) options.*(pRow->operands[i]) = files[i];
+  files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(pRow->operands.size()));
   // What is left is the database file.
   if (files.size() > 1) return Invalid(options, u"too many files: " + files.back());
   if (!files.empty()) options.strDatabase = files.front();
   return options;
 }
 
-const char16_t* DbUsage(DbCommand command) {
-  switch (command) {
-    case DbCommand::kExport: return kExportUsage;
-    case DbCommand::kImport: return kImportUsage;
-    case DbCommand::kImportLibrary: return kImportLibraryUsage;
-    case DbCommand::kCheck: return kCheckUsage;
-    case DbCommand::kReport: return kReportUsage;
-    case DbCommand::kMerge: return WithChangeNotes(kMergeUsage);
-    case DbCommand::kRename: return WithChangeNotes(kRenameUsage);
-    case DbCommand::kRemove: return WithChangeNotes(kRemoveUsage);
-    case DbCommand::kBackups: return kBackupsUsage;
-    case DbCommand::kRestore: return WithChangeNotes(kRestoreUsage);
-    case DbCommand::kNone: break;
-  }
-  return kProgramUsage;
+std::u16string DbUsage(DbCommand command) {
+  const DbCommandRow* pRow = RowOf(command);
+  if (!pRow) return kProgramUsage;
+  return std::u16string(pRow->pszUsage) + (pRow->bChangesFile ? kChangeNotes : u"");
+}
+
+bool ChangesFile(DbCommand command) {
+  const DbCommandRow* pRow = RowOf(command);
+  return pRow && pRow->bChangesFile;
 }
 
 }  // namespace tallix

@@ -1,4 +1,6 @@
-// The command line of tallix-db: a command, its options and its files.
+// The command line of tallix-db: a command, its options and its files, from
+// one table of the commands (db_options.cpp): a command's name, usage,
+// options and operands are its row.
 #pragma once
 
 #include <optional>
@@ -28,6 +30,7 @@ struct DbOptions {
   bool bHelp = false;
   bool bVersion = false;  // `--version` alone, in place of a command
   // export; rename and remove
+  bool bCsv = false;
   bool bJson = false;
   std::optional<int> category;
   std::u16string strOutput;  // export: empty for standard output; report: the page
@@ -56,6 +59,9 @@ struct DbOptions {
 DbOptions ParseDbOptions(const std::vector<std::u16string>& args);
 
 // The usage of one command, or of the program for kNone.
-const char16_t* DbUsage(DbCommand command);
+std::u16string DbUsage(DbCommand command);
+
+// Whether the command changes the database file (merge, rename, remove, restore).
+bool ChangesFile(DbCommand command);
 
 }  // namespace tallix

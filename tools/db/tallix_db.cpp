@@ -12,51 +12,28 @@
 
 #include "stats/database_path.h"
 #include "text/wide_text.h"
-#include "tools/block/plugin_presence.h"
 #include "tools/console/console_output.h"
 #include "tools/console/version_line.h"
 #include "tools/counts_file/counts_file_reading.h"
-#include "tools/counts_file/counts_file_writing.h"
 #include "tools/counts_file/database_check.h"
 #include "tools/counts_file/database_export.h"
 #include "tools/counts_file/report_source.h"
+#include "tools/counts_file/counts_file_writing.h"
 #include "tools/counts_file/whole_file.h"
-#include "tools/db/curation_commands.h"
+#include "tools/db/change_commands.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/db/db_options.h"
-#include "tools/db/library_import_text.h"
-#include "tools/formats/counts_csv.h"
 #include "tools/formats/number_text.h"
-#include "tools/library_import/library_import.h"
 #include "win32/com_apartment.h"
 
 namespace tallix {
 namespace {
 
-// Progress lines on a console: no more than this many milliseconds apart.
-constexpr DWORD kProgressIntervalMs = 250;
-
 class DbTool {
  public:
   explicit DbTool(const DbOptions& options) : m_options(options), m_out(STD_OUTPUT_HANDLE), m_err(STD_ERROR_HANDLE) {}
 
-  int Run() {
-    if (!ResolveDatabasePath()) return kExitUsage;
-    switch (m_options.command) {
-      case DbCommand::kExport: return Export();
-      case DbCommand::kImport: return Import();
-      case DbCommand::kImportLibrary: return ImportLibrary();
-      case DbCommand::kCheck: return Check();
-      case DbCommand::kReport: return Report();
-      case DbCommand::kMerge:
-      case DbCommand::kRename:
-      case DbCommand::kRemove:
-      case DbCommand::kBackups:
-      case DbCommand::kRestore: return RunCurationCommand(m_options, m_path, m_out, m_err);
-      case DbCommand::kNone: break;
-    }
-    return kExitUsage;
-  }
+  int Run();
 
  private:
   void Error(const std::u16string& message) const { m_err.Write(u"tallix-db: " + message + u"\n"); }
@@ -128,123 +105,16 @@ class DbTool {
     }
     const CSharedString output(m_options.strOutput);
     if (WriteWholeFile(output, bytes)) return true;
-    Error(u"could not write " + Text(FullPath(output)) + u" (error " + DecimalText(::GetLastError()) + u")");
+    // Read before FullPath, which may set another.
+    const DWORD dwError = ::GetLastError();
+    Error(u"could not write " + Text(FullPath(output)) + u" (error " + DecimalText(dwError) + u")");
     return false;
   }
 
-  // The plug-in saves its counts when the player lets it go: it would
-  // overwrite what an import writes while it runs.
-  int RefusePluginRunning() const {
-    Error(u"the Tallix plug-in is running (the player has it loaded): it would overwrite the database file "
-          u"when the player closes. Close the player, then import again. Nothing was written.");
-    return kExitRefused;
-  }
+  // Every command that changes the file runs the one change workflow.
+  int Change() { return RunChangeCommand(m_options, m_path, m_out, m_err); }
 
-  // The file changed between its load and its replace: the player (or
-  // another program) saved meanwhile, and its counts stay.
-  int RefuseFileChanged(std::u16string_view whileWhat) const {
-    Error(u"the counts file changed while " + std::u16string(whileWhat) +
-          u" was read: nothing written; run the import again");
-    return kExitRefused;
-  }
-
-  // The exit status of a replace that did not happen, with its message.
-  int NotReplaced(const CountsWriteResult& written, std::u16string_view whileWhat) const {
-    switch (written.outcome) {
-      case CountsWriteOutcome::kPluginAlive: return RefusePluginRunning();
-      case CountsWriteOutcome::kFileChanged: return RefuseFileChanged(whileWhat);
-      case CountsWriteOutcome::kDone:
-      case CountsWriteOutcome::kNotWritten: break;
-    }
-    return NotWritten(written.dwError);
-  }
-
-  int NotWritten(DWORD dwError) const {
-    Error(u"could not write " + Text(m_fullPath) + u" (error " + DecimalText(dwError) + u"); the old file is as it was.");
-    return kExitNotWritten;
-  }
-
-  int Import() {
-    if (PluginObjectLives()) return RefusePluginRunning();
-    m_file = ReadCountsFile(m_path);
-    if (!m_options.bReplace && m_file.state != CountsFileState::kMissing) {
-      Error(u"the database file " + Text(m_fullPath) +
-            u" exists; give --replace to replace it with the imported counts. Nothing was written.");
-      return kExitRefused;
-    }
-    const CSharedString csvPath(m_options.strCsv);
-    const std::optional<std::string> csv = ReadWholeFile(csvPath);
-    if (!csv) {
-      Error(u"cannot read " + Text(FullPath(csvPath)));
-      return kExitUsage;
-    }
-    CPlayDatabase imported;
-    if (const std::optional<CsvError> error = CsvToCounts(*csv, imported)) {
-      Error(Text(csvPath) + u", line " + DecimalText(static_cast<long long>(error->nLine)) + u": " +
-            error->strMessage + u". Nothing was written.");
-      return kExitUsage;
-    }
-    const CountsWriteResult written = ReplaceCountsFile(m_file, imported);
-    if (written.outcome != CountsWriteOutcome::kDone) return NotReplaced(written, u"the CSV file");
-    return kExitDone;
-  }
-
-  int ImportLibrary() {
-    const std::u16string notWritten = m_options.bDryRun ? u" Nothing would be written." : u" Nothing was written.";
-    LibraryImportRequest request;
-    request.bMerge = m_options.bMerge;
-    request.bDryRun = m_options.bDryRun;
-    LibraryImportHooks hooks;
-    hooks.progress = [this](int64_t nDone, int64_t nTotal) { return ShowProgress(nDone, nTotal); };
-    const LibraryImportResult result = RunLibraryImport(m_path, request, hooks);
-    if (m_bProgressShown) m_err.Write(u"\n");
-    if (result.bLibraryRead) m_out.Write(LibraryImportText(result.reading.summary, result.file.db));
-    switch (result.outcome) {
-      case LibraryImportOutcome::kDone: m_out.Write(u"\nWrote " + Text(m_fullPath) + u"\n"); return kExitDone;
-      case LibraryImportOutcome::kDryRun:
-        m_out.Write(u"\nDry run: " + Text(m_fullPath) + u" was left as it is.\n");
-        return kExitDone;
-      case LibraryImportOutcome::kPluginRunning: return RefusePluginRunning();
-      case LibraryImportOutcome::kHoldsCounts:
-        Error(u"the database file " + Text(m_fullPath) +
-              u" already holds counts. The library's play counts probably include the plays that Tallix has "
-              u"counted since it was installed; give --merge to add them anyway." + notWritten);
-        return kExitRefused;
-      case LibraryImportOutcome::kDamaged:
-        Error(u"the database file " + Text(m_fullPath) +
-              u" is damaged (tallix-db check tells where); writing it would lose what follows the damage." +
-              notWritten);
-        return kExitUsage;
-      case LibraryImportOutcome::kUnreadable:
-        Error(u"the database file " + Text(m_fullPath) + u" cannot be read." + notWritten);
-        return kExitUsage;
-      case LibraryImportOutcome::kOtherVersion:
-        Error(u"the database file " + Text(m_fullPath) + u" is of another version." + notWritten);
-        return kExitOtherVersion;
-      case LibraryImportOutcome::kLibraryFailed:
-      case LibraryImportOutcome::kCancelled:  // no hook here cancels
-        Error(u"the player's library cannot be read: " +
-              std::u16string(LibraryStepText(result.reading.failure.step)) + u" (error " +
-              HexText(static_cast<unsigned long>(result.reading.failure.hr)) + u")." + notWritten);
-        return kExitNoLibrary;
-      case LibraryImportOutcome::kDeclined: break;  // no hook here declines
-      case LibraryImportOutcome::kFileChanged: return RefuseFileChanged(u"the library");
-      case LibraryImportOutcome::kNotWritten: return NotWritten(result.dwError);
-    }
-    return kExitUsage;
-  }
-
-  // Items read of the list, on standard error and only on a console.
-  bool ShowProgress(int64_t nDone, int64_t nTotal) {
-    if (!m_err.IsConsole()) return true;
-    const DWORD dwNow = ::GetTickCount();
-    if (m_bProgressShown && nDone != nTotal && dwNow - m_dwLastProgress < kProgressIntervalMs) return true;
-    m_dwLastProgress = dwNow;
-    m_bProgressShown = true;
-    m_err.Write(u"\rReading the player's library: " + DecimalText(nDone) + u" of " + DecimalText(nTotal) +
-                u" items");
-    return true;
-  }
+  int Backups() { return ListBackupsCommand(m_path, m_out); }
 
   int Check() {
     if (!Load()) return kExitUsage;
@@ -269,7 +139,8 @@ class DbTool {
     const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
     const CSharedString fullPage = FullPath(page);
     if (!WriteWholeFile(page, HtmlReport(m_file.db, source, m_options.nBars))) {
-      Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(::GetLastError()) + u")");
+      const DWORD dwError = ::GetLastError();
+      Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(dwError) + u")");
       return kExitUsage;
     }
     m_out.Write(u"tallix-db: wrote " + Text(fullPage) + u"\n");
@@ -294,9 +165,30 @@ class DbTool {
   CSharedString m_path;
   CSharedString m_fullPath;
   CountsFile m_file;
-  bool m_bProgressShown = false;
-  DWORD m_dwLastProgress = 0;
+
+  // One handler for each command of the table in db_options.cpp.
+  struct HandlerRow {
+    DbCommand command;
+    int (DbTool::*handler)();
+  };
+  static const HandlerRow kHandlers[];
 };
+
+const DbTool::HandlerRow DbTool::kHandlers[] = {
+    {DbCommand::kExport, &DbTool::Export},         {DbCommand::kImport, &DbTool::Change},
+    {DbCommand::kImportLibrary, &DbTool::Change},  {DbCommand::kCheck, &DbTool::Check},
+    {DbCommand::kReport, &DbTool::Report},         {DbCommand::kMerge, &DbTool::Change},
+    {DbCommand::kRename, &DbTool::Change},         {DbCommand::kRemove, &DbTool::Change},
+    {DbCommand::kBackups, &DbTool::Backups},       {DbCommand::kRestore, &DbTool::Change},
+};
+
+int DbTool::Run() {
+  if (!ResolveDatabasePath()) return kExitUsage;
+  for (const HandlerRow& row : kHandlers) {
+    if (row.command == m_options.command) return (this->*row.handler)();
+  }
+  return kExitUsage;
+}
 
 int Main(const std::vector<std::u16string>& args) {
   const DbOptions options = ParseDbOptions(args);
@@ -316,6 +208,14 @@ int Main(const std::vector<std::u16string>& args) {
 }
 
 }  // namespace
+
+// The end of the last resort's message: a failure after a write must not say
+// that nothing was written.
+std::u16string WhatWasWritten() {
+  return CountsFileReplaced() ? u" The database file had been written; tallix-db check tells what it holds.\n"
+                              : u" Nothing was written.\n";
+}
+
 }  // namespace tallix
 
 int wmain(int argc, wchar_t** argv) {
@@ -326,9 +226,9 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
     return tallix::Main(args);
   } catch (const std::bad_alloc&) {
-    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: out of memory. Nothing was written.\n");
+    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: out of memory." + tallix::WhatWasWritten());
   } catch (...) {
-    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: an unexpected failure. Nothing was written.\n");
+    tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: an unexpected failure." + tallix::WhatWasWritten());
   }
   return tallix::kExitUsage;
 }

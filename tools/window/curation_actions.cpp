@@ -10,6 +10,7 @@
 #include "text/wide_text.h"
 #include "tools/backups/backup_folder.h"
 #include "tools/counts_file/counts_file_reading.h"
+#include "tools/curation/change_words.h"
 #include "tools/curation/counts_change.h"
 #include "tools/curation/curation_text.h"
 #include "tools/formats/number_text.h"
@@ -33,87 +34,40 @@ int Say(const CurationContext& context, const std::u16string& text, UINT nType) 
 }
 
 // True (and says why) when the change cannot run now.
-bool Refused(const CurationContext& context, WriteRefusal refusal) {
-  if (refusal == WriteRefusal::kNone) return false;
-  Say(context, ChangeRefusalText(refusal),
-      MB_OK | (refusal == WriteRefusal::kFileDamaged ? MB_ICONWARNING : MB_ICONINFORMATION));
+bool Refused(const CurationContext& context, ChangeRefusal refusal) {
+  if (refusal == ChangeRefusal::kNone) return false;
+  const bool bBroken = refusal == ChangeRefusal::kDamaged || refusal == ChangeRefusal::kOtherVersion ||
+                       refusal == ChangeRefusal::kUnreadable;
+  Say(context, RefusalWords(refusal, context.window.counts.File(), WordsFor::kWindow),
+      MB_OK | (bBroken ? MB_ICONWARNING : MB_ICONINFORMATION));
   return true;
 }
 
-// What the user is told of a change that was not made; empty when it was
-// made or the user said no.
-std::u16string OutcomeText(const ChangeRequest& request, const ChangeResult& result) {
-  constexpr char16_t kNothing[] = u" Nothing was written.";
-  const CountsFile& database = result.database;
-  const CountsFile& source = result.source;
-  switch (result.outcome) {
-    case ChangeOutcome::kDone:
-    case ChangeOutcome::kDryRun:
-    case ChangeOutcome::kDeclined: break;
-    case ChangeOutcome::kPluginRunning: return ChangeRefusalText(WriteRefusal::kPluginRunning);
-    case ChangeOutcome::kSameFile: return source.strPath + u" is the database file itself." + kNothing;
-    case ChangeOutcome::kSourceUnusable:
-      if (source.state == CountsFileState::kMissing) return u"There is no file " + source.strPath + u"." + kNothing;
-      return source.strPath + u": " + DamageSentence(source) + kNothing;
-    case ChangeOutcome::kSourceOtherVersion: return source.strPath + u": " + DamageSentence(source) + kNothing;
-    case ChangeOutcome::kDatabaseUnusable:
-      if (database.state == CountsFileState::kMissing) {
-        return u"There is no database file " + database.strPath + u"." + kNothing;
-      }
-      return ChangeRefusalText(WriteRefusal::kFileDamaged);
-    case ChangeOutcome::kDatabaseOtherVersion: return database.strPath + u": " + DamageSentence(database) + kNothing;
-    case ChangeOutcome::kEditRefused: {
-      // A removal stops at the first value it does not find.
-      const size_t looked = result.removals.empty() ? 0 : result.removals.size() - 1;
-      const std::u16string& value = looked == 0 ? request.strValue : request.moreValues[looked - 1];
-      return RefusalSentence(result.refusal, request.nCategory, value) + kNothing;
-    }
-    case ChangeOutcome::kFileChanged:
-      return u"The database file changed meanwhile (the player or another program saved it)." +
-             std::u16string(kNothing) + u" The window shows the file as it is now; try again.";
-    case ChangeOutcome::kNotWritten:
-      if (result.bBackupFailed) {
-        return u"The database file could not be copied into " + BackupFolderOf(database.strPath) + u" (error " +
-               DecimalText(result.dwError) + u")." + kNothing + u" The file is as it was.";
-      }
-      return u"The database file could not be written (error " + DecimalText(result.dwError) +
-             u"). The file is as it was.";
-  }
-  return {};
-}
-
-// The file's size and last write now, as ReadCountsFile gives them.
-void StampOf(const std::u16string& path, UndoStep& step) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &data)) return;
-  step.nSize = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  step.nLastWrite = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                    data.ftLastWriteTime.dwLowDateTime;
-}
-
-bool IsStampOf(const UndoStep& step, const CountsFile& file) {
-  return step.nSize == file.nSize && step.nLastWrite == file.nLastWrite;
-}
-
 // A change made: it is undone by its backup. The changes before it can be
-// undone in order only when the file was as the last of them left it: not
-// written by another program since, and not missing (a change of a file
+// undone in order only when the file held exactly what the last of them
+// wrote (no other program wrote it since), and was there (a change of a file
 // that did not exist has no backup).
 AfterAction Finish(const CurationContext& context, const ChangeRequest& request, const ChangeResult& result) {
-  if (result.outcome == ChangeOutcome::kDone) {
-    if (!context.undo.empty() && !IsStampOf(context.undo.back(), result.database)) context.undo.clear();
+  if (IsWritten(result.outcome)) {
+    if (!context.undo.empty() && !(context.undo.back().written == StampOfBytes(result.database.strBytes))) {
+      context.undo.clear();
+    }
     if (result.strBackup.empty()) {
       context.undo.clear();
     } else {
-      UndoStep step;
-      step.strBackup = result.strBackup;
-      StampOf(result.database.strPath, step);
-      context.undo.push_back(std::move(step));
+      context.undo.push_back({result.strBackup, result.written});
     }
-  } else if (const std::u16string text = OutcomeText(request, result); !text.empty()) {
+  }
+  if (const std::u16string text = OutcomeWords(request, result, WordsFor::kWindow); !text.empty()) {
     Say(context, text, MB_OK | (result.outcome == ChangeOutcome::kNotWritten ? MB_ICONERROR : MB_ICONWARNING));
   }
   return AfterAction::kReadFileAgain;
+}
+
+ChangeHooks Confirming(std::function<bool(const ChangeResult&)> confirm) {
+  ChangeHooks hooks;
+  hooks.confirm = std::move(confirm);
+  return hooks;
 }
 
 std::u16string PlaysText(long long count) { return DecimalText(count) + (count == 1 ? u" play" : u" plays"); }
@@ -128,21 +82,6 @@ std::u16string HoldsText(const CountsFile& file) {
 std::u16string CategoryTitle(int category) { return kCategories[static_cast<size_t>(category)].pszTitle; }
 
 }  // namespace
-
-std::u16string ChangeRefusalText(WriteRefusal refusal) {
-  switch (refusal) {
-    case WriteRefusal::kNone:
-    case WriteRefusal::kHoldsCounts: break;  // refuses only the start from the player's counts
-    case WriteRefusal::kPluginRunning:
-      return u"The player is running with the Tallix plug-in, which saves its own counts when the player closes "
-             u"and would overwrite this change. Close the player, then try again. Nothing was written.";
-    case WriteRefusal::kNoCounts: return u"The database file holds no counts yet: there is nothing to change.";
-    case WriteRefusal::kFileDamaged:
-      return u"The database file is damaged or cannot be read, and writing it would lose what a load does not keep. "
-             u"Restore a Backup (File menu) puts a backup in its place. Nothing was written.";
-  }
-  return {};
-}
 
 AfterAction RenameOrMergeValue(const CurationContext& context) {
   if (Refused(context, context.window.offered.editCounts)) return AfterAction::kNothing;
@@ -190,7 +129,7 @@ AfterAction RemoveValues(const CurationContext& context) {
     text += u"\n\nThe file as it is now is backed up first: Undo (Ctrl+Z) puts it back.";
     return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
-  return Finish(context, request, RunCountsChange(request, confirm));
+  return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
 
 AfterAction UndoLastChange(const CurationContext& context) {
@@ -205,20 +144,23 @@ AfterAction UndoLastChange(const CurationContext& context) {
   request.strDatabase = context.window.strPath;
   request.strSource = CSharedString(step.strBackup);
   // Another program's write since the change (the player's save, say) would
-  // be lost without a word.
+  // be lost without a word. The file as the workflow read it must hold the
+  // very bytes the change wrote; the write checks that it still does then.
   bool bWrittenSince = false;
   const auto unchanged = [&](const ChangeResult& change) {
-    bWrittenSince = !IsStampOf(step, change.database);
+    bWrittenSince = !(StampOfBytes(change.database.strBytes) == step.written);
     return !bWrittenSince;
   };
-  const ChangeResult result = RunCountsChange(request, unchanged);
+  const ChangeResult result = RunCountsChange(request, Confirming(unchanged));
   switch (result.outcome) {
     case ChangeOutcome::kDone:
+    case ChangeOutcome::kDonePlayerStarted:
       // The backup the restore made is no change to undo. The file holds
       // what the change before left, written anew.
       context.undo.pop_back();
-      if (!context.undo.empty()) StampOf(result.database.strPath, context.undo.back());
-      return AfterAction::kReadFileAgain;
+      if (!context.undo.empty()) context.undo.back().written = result.written;
+      if (result.outcome == ChangeOutcome::kDone) return AfterAction::kReadFileAgain;
+      break;
     case ChangeOutcome::kDeclined:
       if (bWrittenSince) {
         context.undo.clear();
@@ -236,7 +178,10 @@ AfterAction UndoLastChange(const CurationContext& context) {
       break;
     default: break;
   }
-  return Finish(context, request, result);
+  if (const std::u16string text = OutcomeWords(request, result, WordsFor::kWindow); !text.empty()) {
+    Say(context, text, MB_OK | (result.outcome == ChangeOutcome::kNotWritten ? MB_ICONERROR : MB_ICONWARNING));
+  }
+  return AfterAction::kReadFileAgain;
 }
 
 AfterAction AddCountsFromFile(const CurationContext& context) {
@@ -261,7 +206,7 @@ AfterAction AddCountsFromFile(const CurationContext& context) {
     return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath,
                         MergeSummaryText(change.merge));
   };
-  return Finish(context, request, RunCountsChange(request, confirm));
+  return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
 
 AfterAction RestoreABackup(const CurationContext& context) {
@@ -289,7 +234,7 @@ AfterAction RestoreABackup(const CurationContext& context) {
                                 u"\n\n" + HoldsText(change.database);
     return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
-  return Finish(context, request, RunCountsChange(request, confirm));
+  return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
 
 }  // namespace tallix

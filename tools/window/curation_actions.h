@@ -5,22 +5,21 @@
 // same refusals and a backup first.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/counts_file/content_hash.h"
 #include "tools/counts_file/counts_file.h"
 #include "tools/window/window_actions.h"
 
 namespace tallix {
 
 // A change this window made: the backup of the file as it was before, and
-// the file as the change left it, so that an undo knows whether another
-// program wrote it since.
+// the bytes the change wrote, as the writer hashed them, so that an undo
+// knows whether another program wrote the file since.
 struct UndoStep {
   std::u16string strBackup;
-  uint64_t nSize = 0;
-  FileTicks nLastWrite = 0;
+  ContentStamp written;
 };
 
 // The window's changes, oldest first; an undo takes the last.
@@ -38,9 +37,5 @@ AfterAction RemoveValues(const CurationContext& context);
 AfterAction UndoLastChange(const CurationContext& context);
 AfterAction AddCountsFromFile(const CurationContext& context);
 AfterAction RestoreABackup(const CurationContext& context);
-
-// Why a change of the counts cannot run now, as the window says it; empty
-// for kNone.
-std::u16string ChangeRefusalText(WriteRefusal refusal);
 
 }  // namespace tallix

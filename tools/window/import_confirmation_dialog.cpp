@@ -117,7 +117,7 @@ INT_PTR CALLBACK ConfirmationProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARA
           lines += Wide(line);
         }
         ::SetDlgItemTextW(hDlg, IDC_IMPORT_ITEMS, lines.c_str());
-        ::SetDlgItemTextW(hDlg, IDC_IMPORT_QUESTION, AsWide(kImportQuestion));
+        ::SetDlgItemTextW(hDlg, IDC_IMPORT_QUESTION, AsWide(confirmation.strQuestion));
         FitItemLines(hDlg, lines);
         FillCategories(hDlg, confirmation);
         FitCategoryRows(hDlg);

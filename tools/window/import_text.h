@@ -14,6 +14,8 @@
 namespace tallix {
 
 inline constexpr char16_t kImportQuestion[] = u"Start Tallix's counts with these plays?";
+// The same when the file holds counts already.
+inline constexpr char16_t kAddImportQuestion[] = u"Add these plays to Tallix's counts?";
 
 struct CategoryAddition {
   std::u16string strCategory;  // "Title"
@@ -26,6 +28,7 @@ struct ImportConfirmation {
   // then one indented line per reason met ("  5 not music or other audio").
   std::vector<std::u16string> itemLines;
   std::vector<CategoryAddition> categories;  // every category, in their order
+  std::u16string strQuestion = kImportQuestion;
 };
 
 // Nothing when the reading found no plays to add.

@@ -692,7 +692,7 @@ void CMainWindow::ShowStatus() {
 
 bool CMainWindow::ShowNotice() {
   const std::wstring notice =
-      Wide(NoticeText(m_counts, m_live.PluginLives(), Offered().startFromPlayer == WriteRefusal::kNone));
+      Wide(NoticeText(m_counts, m_live.PluginLives(), Offered().startFromPlayer == ChangeRefusal::kNone));
   HWND hNotice = Child(IDC_NOTICE);
   ::SetWindowTextW(hNotice, notice.c_str());
   // Lines the text takes at the notice's width (it wraps).

@@ -14,6 +14,8 @@
 #include "tools/counts_file/report_source.h"
 #include "tools/counts_file/whole_file.h"
 #include "tools/formats/number_text.h"
+#include "tools/curation/change_words.h"
+#include "tools/curation/counts_change.h"
 #include "tools/library_import/library_import.h"
 #include "tools/report/html_report.h"
 #include "tools/window/import_confirmation_dialog.h"
@@ -120,20 +122,35 @@ AfterAction OpenListeningReport(const ActionContext& context) {
   return AfterAction::kNothing;
 }
 
-// The one import workflow (library_import.h), with the window's progress
-// dialog for the reading and a message box for the confirmation. A file with
-// counts is never added to from here (tallix-db import-library --merge can).
+// The one change workflow (counts_change.h) as import-library, with the
+// window's progress dialog for the reading and its confirmation. A file that
+// holds counts is added to only once the user has been told that a play
+// counted by both would count twice.
 AfterAction StartFromPlayerCounts(const ActionContext& context) {
-  auto refused = [&](WriteRefusal refusal) {
-    Say(context, Wide(StartFromPlayerRefusalText(refusal)),
-        MB_OK | (refusal == WriteRefusal::kFileDamaged ? MB_ICONWARNING : MB_ICONINFORMATION));
-    return AfterAction::kReadFileAgain;
-  };
+  const auto say = [&](const std::u16string& text, UINT nType) { Say(context, Wide(text), nType); };
   // What the window shows may be a moment old: the workflow looks at the
   // player and the file again.
-  if (context.offered.startFromPlayer == WriteRefusal::kPluginRunning) return refused(WriteRefusal::kPluginRunning);
+  const ChangeRefusal refusal = context.offered.startFromPlayer;
+  ChangeRequest request;
+  request.kind = ChangeKind::kImportLibrary;
+  request.strDatabase = context.strPath;
+  if (refusal == ChangeRefusal::kHoldsCounts) {
+    const std::u16string question =
+        u"The database file already holds counts (" + ContentsText(context.counts.File()) +
+        u"). The player's play counts probably include the plays that Tallix has counted since it was installed: "
+        u"a play counted by both would then count twice.\n\nAdd the player's counts to these anyway? What would "
+        u"be added is shown before anything is written, and the file as it is now is backed up first.";
+    if (ShowMessage(context.hOwner, Wide(question), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+      return AfterAction::kNothing;
+    }
+    request.bOverCounts = true;
+  } else if (refusal != ChangeRefusal::kNone) {
+    say(RefusalWords(refusal, context.counts.File(), WordsFor::kWindow),
+        MB_OK | (refusal == ChangeRefusal::kPluginRunning ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return AfterAction::kReadFileAgain;
+  }
 
-  LibraryImportHooks hooks;
+  ChangeHooks hooks;
   bool bReadingStarted = true;
   hooks.readLibrary = [&](LibraryReading& reading, const LibraryProgress&) {
     std::unique_ptr<LibraryReading> read = ReadLibraryWithProgress(context.hOwner);
@@ -145,50 +162,23 @@ AfterAction StartFromPlayerCounts(const ActionContext& context) {
     reading.outcome = ReadOutcome::kFailed;
   };
   bool bNothingToAdd = false;
-  // The file it starts has no counts: what the import leaves is what it adds.
-  hooks.confirm = [&](const LibrarySummary& summary, const CPlayDatabase& after) {
-    const std::optional<ImportConfirmation> confirmation = ConfirmationOf(summary, after);
+  hooks.confirm = [&](const ChangeResult& change) {
+    std::optional<ImportConfirmation> confirmation = ConfirmationOf(change.reading.summary, change.reading.additions);
     bNothingToAdd = !confirmation;
-    return confirmation && ConfirmImport(context.hOwner, *confirmation);
+    if (!confirmation) return false;
+    if (request.bOverCounts) confirmation->strQuestion = kAddImportQuestion;
+    return ConfirmImport(context.hOwner, *confirmation);
   };
-  const LibraryImportResult result = RunLibraryImport(context.strPath, LibraryImportRequest(), hooks);
-  switch (result.outcome) {
-    case LibraryImportOutcome::kDone:
-    case LibraryImportOutcome::kDryRun: break;
-    case LibraryImportOutcome::kPluginRunning: return refused(WriteRefusal::kPluginRunning);
-    case LibraryImportOutcome::kHoldsCounts: return refused(WriteRefusal::kHoldsCounts);
-    case LibraryImportOutcome::kDamaged:
-    case LibraryImportOutcome::kUnreadable:
-    case LibraryImportOutcome::kOtherVersion: return refused(WriteRefusal::kFileDamaged);
-    case LibraryImportOutcome::kLibraryFailed:
-      if (!bReadingStarted) {
-        Say(context, L"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
-        break;
-      }
-      Say(context,
-          L"The player's library could not be read: " + Wide(LibraryStepText(result.reading.failure.step)) + L" (" +
-              Wide(HexText(static_cast<unsigned long>(result.reading.failure.hr))) + L"). Nothing was written.",
-          MB_OK | MB_ICONERROR);
-      break;
-    case LibraryImportOutcome::kCancelled:
-      Say(context, L"Canceled. Nothing was written.", MB_OK | MB_ICONINFORMATION);
-      break;
-    case LibraryImportOutcome::kDeclined:
-      if (bNothingToAdd) {
-        Say(context, L"The player's library holds no plays of music or other audio. Nothing was written.",
-            MB_OK | MB_ICONINFORMATION);
-      }
-      break;
-    case LibraryImportOutcome::kFileChanged:
-      Say(context, L"The counts file changed while the library was read: nothing written; run the import again.",
-          MB_OK | MB_ICONINFORMATION);
-      break;
-    case LibraryImportOutcome::kNotWritten:
-      Say(context,
-          L"The database file could not be written (error " + Wide(DecimalText(static_cast<long long>(result.dwError))) +
-              L"). Nothing was changed.",
-          MB_OK | MB_ICONERROR);
-      break;
+  const ChangeResult result = RunCountsChange(request, hooks);
+  if (result.outcome == ChangeOutcome::kLibraryFailed && !bReadingStarted) {
+    say(u"The player's library could not be read. Nothing was written.", MB_OK | MB_ICONERROR);
+  } else if (result.outcome == ChangeOutcome::kDeclined && bNothingToAdd) {
+    say(u"The player's library holds no plays of music or other audio. Nothing was written.",
+        MB_OK | MB_ICONINFORMATION);
+  } else if (const std::u16string words = OutcomeWords(request, result, WordsFor::kWindow); !words.empty()) {
+    const bool bError = result.outcome == ChangeOutcome::kNotWritten || result.outcome == ChangeOutcome::kLibraryFailed;
+    const bool bInformation = result.outcome == ChangeOutcome::kCancelled || result.outcome == ChangeOutcome::kFileChanged;
+    say(words, MB_OK | (bError ? MB_ICONERROR : bInformation ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
   return AfterAction::kReadFileAgain;
 }

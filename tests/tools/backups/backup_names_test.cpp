@@ -61,17 +61,20 @@ TEST(BackupNames, NewestFirstAndTheTwentyNewestStay) {
                                                              u"TallixDB-20261205-090807-2.dat",
                                                              u"TallixDB-20261205-090807.dat",
                                                              u"TallixDB-20251231-235959.dat"}));
-  EXPECT_TRUE(BackupsBeyond(names).empty());
-  EXPECT_EQ(BackupsBeyond(names, 2), (std::vector<std::u16string>{u"TallixDB-20261205-090807.dat",
-                                                                  u"TallixDB-20251231-235959.dat"}));
+  EXPECT_TRUE(BackupsBeyond(names, names[0]).empty());
+  EXPECT_EQ(BackupsBeyond(names, u"TallixDB-20261205-090807-2.dat", 2),
+            (std::vector<std::u16string>{u"TallixDB-20261205-090807.dat", u"TallixDB-20251231-235959.dat"}));
+  // The one just made stays though others lie after it.
+  EXPECT_EQ(BackupsBeyond(names, u"TallixDB-20251231-235959.dat", 2),
+            (std::vector<std::u16string>{u"TallixDB-20261205-090807-2.dat", u"TallixDB-20261205-090807.dat"}));
   // Twenty-two made a second apart, in no order: the two oldest go.
   names.clear();
   for (int i = 21; i >= 0; i -= 3) names.push_back(BackupFileName({2026, 1, 1, 0, 0, i}));
   for (int i = 20; i >= 0; i -= 3) names.push_back(BackupFileName({2026, 1, 1, 0, 0, i}));
   for (int i = 19; i >= 0; i -= 3) names.push_back(BackupFileName({2026, 1, 1, 0, 0, i}));
   ASSERT_EQ(names.size(), 22u);
-  EXPECT_EQ(BackupsBeyond(names), (std::vector<std::u16string>{BackupFileName({2026, 1, 1, 0, 0, 1}),
-                                                               BackupFileName({2026, 1, 1, 0, 0, 0})}));
+  EXPECT_EQ(BackupsBeyond(names, BackupFileName({2026, 1, 1, 0, 0, 21})),
+            (std::vector<std::u16string>{BackupFileName({2026, 1, 1, 0, 0, 1}), BackupFileName({2026, 1, 1, 0, 0, 0})}));
 }
 
 }  // namespace

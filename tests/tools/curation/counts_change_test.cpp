@@ -7,13 +7,17 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stats/database_codec.h"
 #include "stats/memory_stream.h"
 #include "tests/tools/db/db_tool_fixture.h"
 #include "tests/tools/testing/child_process.h"
+#include "snapshot/tallix_list.h"
 #include "text/wide_text.h"
+#include "tools/curation/change_words.h"
+#include "win32/unique_handle.h"
 
 namespace tallix {
 namespace {
@@ -86,11 +90,13 @@ TEST(CountsChange, WritesWhatTallixDbWritesForTheSameChange) {
     request.strNewText = c.strNewText;
     // Asked once, with the change made on the store as read.
     int asked = 0;
-    const ChangeResult result = RunCountsChange(request, [&](const ChangeResult& change) {
+    ChangeHooks hooks;
+    hooks.confirm = [&](const ChangeResult& change) {
       ++asked;
       EXPECT_EQ(change.database.strBytes, database);
       return true;
-    });
+    };
+    const ChangeResult result = RunCountsChange(request, hooks);
     EXPECT_EQ(result.outcome, ChangeOutcome::kDone) << c.pszName;
     EXPECT_EQ(asked, 1) << c.pszName;
     EXPECT_EQ(ReadBytes(byWindow.Path(L"TallixDB.dat")), ReadBytes(byTool.Path(L"TallixDB.dat"))) << c.pszName;
@@ -117,10 +123,12 @@ TEST(CountsChange, ADeclinedDryRunOrRefusedChangeWritesNothing) {
   request.strDatabase = FromWide(folder.Path(L"TallixDB.dat").c_str());
   request.strValue = std::u16string(u"A");
   request.moreValues = {u"b"};
-  const ChangeResult declined = RunCountsChange(request, [](const ChangeResult& change) {
+  ChangeHooks declining;
+  declining.confirm = [](const ChangeResult& change) {
     EXPECT_EQ(change.database.db.m_maps[0].GetCount(), 0);
     return false;
-  });
+  };
+  const ChangeResult declined = RunCountsChange(request, declining);
   EXPECT_EQ(declined.outcome, ChangeOutcome::kDeclined);
   ASSERT_EQ(declined.removals.size(), 2u);
   EXPECT_EQ(declined.removals[0].removed.nCount, 2);
@@ -128,12 +136,74 @@ TEST(CountsChange, ADeclinedDryRunOrRefusedChangeWritesNothing) {
   request.bDryRun = true;
   EXPECT_EQ(RunCountsChange(request).outcome, ChangeOutcome::kDryRun);
   request.bDryRun = false;
-  request.moreValues = {u"z"};  // one of them not counted: none goes
+  request.moreValues = {u"z", u"b"};  // one of them not counted: none goes, and the removal stops there
   const ChangeResult refused = RunCountsChange(request);
   EXPECT_EQ(refused.outcome, ChangeOutcome::kEditRefused);
-  EXPECT_EQ(refused.refusal, EditRefusal::kNoSuchValue);
+  EXPECT_EQ(refused.editRefusal, EditRefusal::kNoSuchValue);
+  EXPECT_EQ(refused.removals.size(), 2u);
   EXPECT_EQ(ReadBytes(folder.Path(L"TallixDB.dat")), database);
   EXPECT_FALSE(OnlyBackup(folder.Path(L"")));
+}
+
+// What happens inside the write, with the writers' lock held: a save that
+// holds the file for a moment is waited for; a player that starts between
+// the last check and the move is told of, with the change written; another
+// program's replace is refused.
+TEST(CountsChange, TheWriteWaitsForAHeldFileAndTellsOfAPlayerThatStarted) {
+  test::TempFolder folder(L"counts_change_write");
+  const std::string database = Played({{u"a", 2}, {u"b", 1}});
+  const std::wstring path = folder.Path(L"TallixDB.dat");
+  ChangeRequest request;
+  request.kind = ChangeKind::kRename;
+  request.strDatabase = FromWide(path.c_str());
+  request.strValue = u"a";
+  request.strNewText = u"c";
+
+  {
+    SCOPED_TRACE("held for a moment at the replace");
+    ASSERT_TRUE(WriteBytes(path, database));
+    std::thread release;
+    UniqueFileHandle held;
+    ChangeHooks hooks;
+    hooks.confirm = [&](const ChangeResult&) {
+      held.reset(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      EXPECT_TRUE(held);
+      release = std::thread([&] {
+        ::Sleep(300);
+        held.reset();
+      });
+      return true;
+    };
+    const ChangeResult result = RunCountsChange(request, hooks);
+    release.join();
+    EXPECT_EQ(result.outcome, ChangeOutcome::kDone);
+    EXPECT_NE(ReadBytes(path), database);
+  }
+  {
+    SCOPED_TRACE("a player that starts between the check and the move");
+    ASSERT_TRUE(WriteBytes(path, database));
+    UniqueHandle player;
+    ChangeHooks hooks;
+    hooks.write.beforeMove = [&] { player.reset(::CreateMutexW(nullptr, TRUE, TALLIX_SERVER_MUTEX_NAME)); };
+    const ChangeResult result = RunCountsChange(request, hooks);
+    EXPECT_EQ(result.outcome, ChangeOutcome::kDonePlayerStarted);
+    EXPECT_TRUE(IsWritten(result.outcome));
+    EXPECT_NE(ReadBytes(path), database);
+    EXPECT_EQ(ReadBytes(std::wstring(AsWide(result.strBackup))), database);
+    const std::u16string words = OutcomeWords(request, result, WordsFor::kCommandLine);
+    EXPECT_NE(words.find(u"the player started meanwhile"), std::u16string::npos);
+    EXPECT_NE(words.find(result.strBackup), std::u16string::npos);
+  }
+  {
+    SCOPED_TRACE("another program's replace after the reading");
+    ASSERT_TRUE(WriteBytes(path, database));
+    const std::string other = Played({{u"x", 1}});
+    ChangeHooks hooks;
+    hooks.confirm = [&](const ChangeResult&) { return WriteBytes(path, other); };
+    const ChangeResult result = RunCountsChange(request, hooks);
+    EXPECT_EQ(result.outcome, ChangeOutcome::kFileChanged);
+    EXPECT_EQ(ReadBytes(path), other);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ bool WriteBytes(const std::wstring& path, std::string_view bytes) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs) {
+  const ULONGLONG nEnd = ::GetTickCount64() + dwTimeoutMs;
+  while (!condition()) {
+    if (::GetTickCount64() >= nEnd) return false;
+    ::Sleep(5);
+  }
+  return true;
+}
+
 std::wstring Quoted(const std::wstring& arg) { return L"\"" + arg + L"\""; }
 
 CComPtr<CFakeMedia> Song(const std::wstring& title, const std::wstring& artist, const std::vector<std::wstring>& genres) {

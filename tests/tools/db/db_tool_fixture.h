@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ bool WriteBytes(const std::wstring& path, std::string_view bytes);
 bool Exists(const std::wstring& path);
 // A command-line argument in double quotes.
 std::wstring Quoted(const std::wstring& arg);
+
+// Polls `condition` every few milliseconds; false when it still does not hold
+// after `dwTimeoutMs`.
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwTimeoutMs = 30000);
 
 // A music item with its title, its artist (also the album artist, which play
 // recording appends to the title) and its genres.

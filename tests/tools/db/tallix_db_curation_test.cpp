@@ -21,6 +21,7 @@
 #include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
+#include "tools/counts_file/writers_lock.h"
 
 namespace tallix {
 namespace {
@@ -142,8 +143,14 @@ class TallixDbCuration : public testing::Test {
       Reset(before);
       const ProcessResult result = RunDb(command + c.strArgs + L" " + Quoted(m_database));
       EXPECT_EQ(result.dwExitCode, c.dwExit) << c.pszName << ": " << result.strErr;
-      const bool bWritten = c.dwExit == 0 && c.strArgs.find(L"--dry-run") == std::wstring::npos;
+      const bool bDryRun = c.strArgs.find(L"--dry-run") != std::wstring::npos;
+      const bool bWritten = c.dwExit == 0 && !bDryRun;
       ExpectWrittenOrKept(c.pszName, bWritten, before);
+      // What it says is what it did.
+      EXPECT_EQ(result.strOut.find("\nWrote ") != std::string::npos, bWritten) << c.pszName << ": " << result.strOut;
+      if (c.dwExit == 0 && bDryRun) {
+        EXPECT_NE(result.strOut.find("Dry run: "), std::string::npos) << c.pszName << ": " << result.strOut;
+      }
       if (!bWritten || c.list.empty()) continue;
       const test::StoreContents after = ContentsOfFile(m_database);
       EXPECT_EQ(after.lists[c.nCategory], c.list) << c.pszName;
@@ -324,7 +331,7 @@ TEST_F(TallixDbCuration, TheTwentyNewestBackupsAreKeptListedAndRestoredByteForBy
       continue;
     }
     EXPECT_EQ(ReadBytes(Backups(std::wstring(file.begin(), file.end()))), before[static_cast<size_t>(22 - k)]) << k;
-    EXPECT_NE(line.find(" UTC  " + std::to_string(before[22 - k].size()) + " bytes  2 values, 7 plays"),
+    EXPECT_NE(line.find(" local)  " + std::to_string(before[22 - k].size()) + " bytes  2 values, 7 plays"),
               std::string::npos)
         << line;
   }
@@ -403,8 +410,73 @@ TEST_F(TallixDbCuration, EveryChangeIsRefusedWhileAPluginObjectLives) {
                                    std::wstring(L"merge --dry-run ") + Quoted(other)}) {
     const ProcessResult result = RunDb(args + L" " + Quoted(m_database));
     EXPECT_EQ(result.dwExitCode, 3u) << result.strErr;
-    EXPECT_NE(result.strErr.find("plug-in is running"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("running with the Tallix plug-in"), std::string::npos) << result.strErr;
     ExpectWrittenOrKept("plug-in alive", false, before);
+  }
+}
+
+// Backups copied in from a PC whose clock runs ahead, or made before the
+// clock was set back: the new one is never among those pruned, the oldest
+// of the others go, and the list says which lie in the future.
+TEST_F(TallixDbCuration, ABackupMadeBesideNamesFromALaterClockSurvives) {
+  const std::string before = EditedFile();
+  Reset(before);
+  ASSERT_TRUE(::CreateDirectoryW(m_folder.Path(L"Backups").c_str(), nullptr));
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_TRUE(WriteBytes(Backups(L"TallixDB-20990101-0000" + std::wstring(i < 10 ? L"0" : L"") +
+                                   std::to_wstring(i) + L".dat"),
+                           before));
+  }
+  const ProcessResult result = RunDb(L"rename --category Title a z " + Quoted(m_database));
+  ASSERT_EQ(result.dwExitCode, 0u) << result.strErr;
+  const size_t at = result.strOut.find("The file as it was: ");
+  ASSERT_NE(at, std::string::npos) << result.strOut;
+  std::string made = result.strOut.substr(at + 20);
+  made.resize(made.find_first_of("\r\n"));
+  EXPECT_EQ(ReadBytes(std::wstring(made.begin(), made.end())), before);
+  const std::vector<std::wstring> names = BackupNames(m_folder.Path(L""));
+  EXPECT_EQ(names.size(), 20u);
+  // The oldest of the later ones went.
+  EXPECT_FALSE(Exists(Backups(L"TallixDB-20990101-000005.dat")));
+  EXPECT_TRUE(Exists(Backups(L"TallixDB-20990101-000006.dat")));
+
+  const ProcessResult listed = RunDb(L"backups " + Quoted(m_database));
+  ASSERT_EQ(listed.dwExitCode, 0u) << listed.strErr;
+  size_t inTheFuture = 0;
+  for (size_t line = listed.strOut.find(" in the future"); line != std::string::npos;
+       line = listed.strOut.find(" in the future", line + 1)) {
+    ++inTheFuture;
+  }
+  EXPECT_EQ(inTheFuture, 19u) << listed.strOut;
+}
+
+// Another program replaces the file after a command read it: the command
+// waits for the writers' lock, which the test holds, then finds the file
+// changed, says so, exits with 3 and keeps the other program's file.
+TEST_F(TallixDbCuration, EveryChangeRefusesAFileChangedMeanwhile) {
+  const std::string before = EditedFile();
+  const std::string others = FileOf({{kTitle, u"x", 1}});
+  const std::wstring other = m_folder.Path(L"other.dat");
+  for (const std::wstring& args : {L"merge " + Quoted(other), std::wstring(L"rename --category Title a b"),
+                                   std::wstring(L"remove --category Title a"), L"restore " + Quoted(other)}) {
+    SCOPED_TRACE(std::string(args.begin(), args.end()));
+    Reset(before);
+    ASSERT_TRUE(WriteBytes(other, before));
+    std::optional<CWritersLock> lock = CWritersLock::Take(0);
+    ASSERT_TRUE(lock);
+    test::ChildProcess db;
+    ASSERT_TRUE(db.Start(test::BuildPath(TALLIX_DB_EXE), args + L" " + Quoted(m_database)));
+    // The saver's new file beside the old one: the command has read the file
+    // and waits for the lock.
+    ASSERT_TRUE(test::WaitUntil([&] { return Exists(m_database + L".tmp"); }));
+    ASSERT_TRUE(WriteBytes(m_database, others));
+    lock.reset();
+    const ProcessResult result = db.Wait();
+    EXPECT_EQ(result.dwExitCode, 3u) << result.strErr;
+    EXPECT_NE(result.strErr.find("changed meanwhile"), std::string::npos) << result.strErr;
+    EXPECT_EQ(result.strOut.find("Wrote "), std::string::npos) << result.strOut;
+    EXPECT_EQ(ReadBytes(m_database), others);
+    EXPECT_TRUE(BackupNames(m_folder.Path(L"")).empty());
   }
 }
 

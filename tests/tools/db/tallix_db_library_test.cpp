@@ -216,7 +216,7 @@ TEST_F(ImportLibrary, RefusesFilesItCannotAddTo) {
     std::u16string_view message;
   };
   const Case cases[] = {
-      {"another version", std::string("\x02\x07\x00\x00\x00", 5), 4, u"another version"},
+      {"another version", std::string("\x02\x07\x00\x00\x00", 5), 4, u"the file is of version 2"},
       {"damaged", std::string("\x01\x07\x00\x00\x00\x00\x05", 7), 2, u"damaged"},
   };
   for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST_F(ImportLibrary, ExitsWith1AndKeepsTheOldFileWhenItCannotWrite) {
   const std::wstring missingFolder = m_folder.Path(L"no such folder\\TallixDB.dat");
   const ProcessResult nowhere = RunDb(L"import-library " + Quoted(missingFolder));
   EXPECT_EQ(nowhere.dwExitCode, 1u) << nowhere.strErr;
-  EXPECT_TRUE(Contains(nowhere.strErr, u"could not write")) << nowhere.strErr;
+  EXPECT_TRUE(Contains(nowhere.strErr, u"could not be written")) << nowhere.strErr;
   EXPECT_FALSE(Exists(missingFolder));
 
   ASSERT_EQ(Import().dwExitCode, 0u);

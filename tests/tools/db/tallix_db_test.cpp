@@ -208,7 +208,7 @@ TEST_F(TallixDb, ImportIsRefusedWhileAPluginObjectLives) {
     for (const wchar_t* args : {L"import ", L"import --replace "}) {
       const ProcessResult result = RunDb(args + Quoted(csv));
       EXPECT_EQ(result.dwExitCode, 3u) << result.strErr;
-      EXPECT_NE(result.strErr.find("plug-in is running"), std::string::npos) << result.strErr;
+      EXPECT_NE(result.strErr.find("running with the Tallix plug-in"), std::string::npos) << result.strErr;
       EXPECT_FALSE(Exists(AsWide(GetDatabasePath())));
     }
   }

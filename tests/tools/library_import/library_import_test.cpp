@@ -21,6 +21,8 @@
 #include "tests/tools/testing/store_plays.h"
 #include "text/wide_text.h"
 #include "tools/library_import/library_import.h"
+#include "tools/block/plugin_presence.h"
+#include "tools/counts_file/counts_file.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {

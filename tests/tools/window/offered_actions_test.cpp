@@ -5,40 +5,24 @@
 namespace tallix {
 namespace {
 
-using R = WriteRefusal;
-
-struct OfferCase {
-  CountsFileState kind;
-  bool bPluginLives;
-  bool bExport;
-  R startFromPlayer, editCounts, addFromFile, restoreBackup;
-};
-
-TEST(OfferedActions, FollowTheFileAndThePlayer) {
-  const OfferCase cases[] = {
-      {CountsFileState::kMissing, false, false, R::kNone, R::kNoCounts, R::kNone, R::kNone},
-      {CountsFileState::kNothingCounted, false, true, R::kNone, R::kNoCounts, R::kNone, R::kNone},
-      {CountsFileState::kComplete, false, true, R::kHoldsCounts, R::kNone, R::kNone, R::kNone},
-      {CountsFileState::kDamaged, false, true, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
-      {CountsFileState::kOtherVersion, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
-      {CountsFileState::kUnreadable, false, false, R::kFileDamaged, R::kFileDamaged, R::kFileDamaged, R::kNone},
-      // A living plug-in object refuses every write, whatever the file; the
-      // counts as saved can still be exported.
-      {CountsFileState::kMissing, true, false, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
-      {CountsFileState::kNothingCounted, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning,
-       R::kPluginRunning},
-      {CountsFileState::kComplete, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
-      {CountsFileState::kDamaged, true, true, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning, R::kPluginRunning},
-  };
-  for (const OfferCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", plug-in " << c.bPluginLives);
-    const OfferedActions offered = OfferedActionsFor(c.kind, c.bPluginLives);
-    EXPECT_EQ(offered.bExport, c.bExport);
-    EXPECT_EQ(offered.startFromPlayer, c.startFromPlayer);
-    EXPECT_EQ(offered.editCounts, c.editCounts);
-    EXPECT_EQ(offered.addFromFile, c.addFromFile);
-    EXPECT_EQ(offered.restoreBackup, c.restoreBackup);
+// The menus offer what the table of changes allows (its own test says
+// what that is); the export needs only something to show.
+TEST(OfferedActions, ReadTheTableOfChanges) {
+  for (const CountsFileState state : {CountsFileState::kMissing, CountsFileState::kNothingCounted,
+                                      CountsFileState::kComplete, CountsFileState::kDamaged,
+                                      CountsFileState::kOtherVersion, CountsFileState::kUnreadable}) {
+    for (const bool bPluginLives : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state) << ", plug-in " << bPluginLives);
+      const OfferedActions offered = OfferedActionsFor(state, bPluginLives);
+      EXPECT_EQ(offered.bExport, HasContents(state));
+      EXPECT_EQ(offered.startFromPlayer, RefusalFor(ChangeKind::kImportLibrary, state, bPluginLives));
+      EXPECT_EQ(offered.editCounts, RefusalFor(ChangeKind::kRename, state, bPluginLives));
+      EXPECT_EQ(offered.addFromFile, RefusalFor(ChangeKind::kMerge, state, bPluginLives));
+      EXPECT_EQ(offered.restoreBackup, RefusalFor(ChangeKind::kRestore, state, bPluginLives));
+    }
   }
+  // Starting from the player's counts stays offered over counts: it asks first.
+  EXPECT_EQ(OfferedActionsFor(CountsFileState::kComplete, false).startFromPlayer, ChangeRefusal::kHoldsCounts);
 }
 
 }  // namespace

@@ -356,17 +356,34 @@ TEST_F(StartFromThePlayersCounts, SaysWhatTheDryRunSaysAndWritesWhatTallixDbWrit
     EXPECT_EQ(shown[c][2], std::to_wstring(TotalPlays(written, static_cast<int>(c)))) << c;
   }
 
-  // Now the file holds counts: the action is still offered, and says why it
-  // cannot run and what adds anyway.
+  // Now the file holds counts: the action is still offered, and asks first,
+  // saying that a play counted by both would count twice. No writes nothing;
+  // Yes adds the library's counts as tallix-db import-library --merge does.
   HMENU hFile = ::GetSubMenu(::GetMenu(window.Window()), 0);
   ::SendMessageW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
   EXPECT_EQ(::GetMenuState(hFile, IDM_IMPORT_LIBRARY, MF_BYCOMMAND) & MF_GRAYED, 0u);
   HWND hBox = StartImport(window, L"Tallix");
   ASSERT_NE(hBox, nullptr);
-  const std::wstring refusal = MessageText(hBox);
-  EXPECT_NE(refusal.find(L"already holds counts"), std::wstring::npos);
-  EXPECT_NE(refusal.find(L"tallix-db import-library --merge"), std::wstring::npos);
-  PressButton(hBox, IDOK);
+  const std::wstring question = MessageText(hBox);
+  EXPECT_NE(question.find(L"already holds counts"), std::wstring::npos) << question;
+  EXPECT_NE(question.find(L"count twice"), std::wstring::npos) << question;
+  EXPECT_EQ(question.find(L"tallix-db"), std::wstring::npos) << question;
+  PressButton(hBox, IDNO);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hBox); }));
+  EXPECT_EQ(ReadBytes(m_database), ReadBytes(reference));
+
+  hBox = StartImport(window, L"Tallix");
+  ASSERT_NE(hBox, nullptr);
+  PressButton(hBox, IDYES);
+  hDlg = window.WaitForDialog(kLibraryReadingTitle);
+  ASSERT_NE(hDlg, nullptr);
+  EXPECT_EQ(DialogText(hDlg, IDC_IMPORT_QUESTION), L"Add these plays to Tallix's counts?");
+  PressButton(hDlg, IDOK);
+  const std::optional<std::string> once = ReadBytes(reference);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != once; }));
+  const ProcessResult merged = RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library --merge " + Quoted(reference));
+  ASSERT_EQ(merged.dwExitCode, 0u) << merged.strErr;
+  EXPECT_EQ(ReadBytes(m_database), ReadBytes(reference));
 }
 
 // The progress dialog is a dialog: the dialog manager gives it Escape, it
@@ -469,8 +486,8 @@ TEST_F(StartFromThePlayersCounts, AFileThatChangesWhileTheLibraryIsReadIsKept) {
           RunProcess(BuildPath(TALLIX_DB_EXE), L"import-library " + std::wstring(c.pszDbOptions) + L" " +
                                                    Quoted(m_database));
       EXPECT_EQ(result.dwExitCode, 3u) << result.strErr;
-      EXPECT_NE(result.strErr.find("the counts file changed while the library was read: nothing written; run the "
-                                   "import again"),
+      EXPECT_NE(result.strErr.find("changed while the library was read (the player or another program saved it). "
+                                   "Nothing was written."),
                 std::string::npos)
           << result.strErr;
       EXPECT_EQ(result.strOut.find("Wrote "), std::string::npos) << result.strOut;
@@ -482,7 +499,8 @@ TEST_F(StartFromThePlayersCounts, AFileThatChangesWhileTheLibraryIsReadIsKept) {
       PressButton(hBox, IDOK);  // Start
       hBox = window.WaitForDialog(L"Tallix");
       ASSERT_NE(hBox, nullptr);
-      EXPECT_NE(MessageText(hBox).find(L"The counts file changed while the library was read: nothing written"),
+      EXPECT_NE(MessageText(hBox).find(L"changed while the library was read (the player or another program saved it). "
+                                       L"Nothing was written."),
                 std::wstring::npos)
           << MessageText(hBox).size();
       PressButton(hBox, IDOK);

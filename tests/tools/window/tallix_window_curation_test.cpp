@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -179,25 +181,84 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
                         kWaitMs, &result);
   EXPECT_NE(::GetMenuState(hEdit, IDM_UNDO, MF_BYCOMMAND) & MF_GRAYED, 0u);
 
-  // A save of the player after a change: its undo would lose the save, and
-  // writes nothing.
-  ASSERT_TRUE(Select(window, {L"Ben"}));
-  const std::optional<std::string> unchanged = ReadBytes(m_database);
-  window.Command(IDM_REMOVE);
-  HWND hQuestion = window.WaitForDialog(L"Tallix");
-  ASSERT_NE(hQuestion, nullptr);
-  PressButton(hQuestion, IDYES);
-  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != unchanged; }));
-  ASSERT_TRUE(SaveStore(Artists(), m_database));
-  const std::optional<std::string> saved = ReadBytes(m_database);
-  window.Command(IDM_UNDO);
-  hQuestion = window.WaitForDialog(L"Tallix");
-  ASSERT_NE(hQuestion, nullptr);
-  EXPECT_NE(MessageText(hQuestion).find(L"was written since this window's last change"), std::wstring::npos)
-      << Utf8(MessageText(hQuestion));
-  PressButton(hQuestion, IDOK);
+  // Another program writes after a change: its undo would lose what was
+  // written, and writes nothing. Also when the file keeps its size and last
+  // write, which most rewrites keep, and coarse file systems' times hide.
+  struct Write {
+    const char* pszName;
+    std::function<void()> write;
+  } const writes[] = {
+      {"a save of the player", [&] { ASSERT_TRUE(SaveStore(Artists(), m_database)); }},
+      {"other bytes of the same size and last write",
+       [&] {
+         std::string bytes = *ReadBytes(m_database);
+         FILETIME written{};
+         {
+           const UniqueFileHandle file(::CreateFileW(m_database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                     OPEN_EXISTING, 0, nullptr));
+           ASSERT_TRUE(::GetFileTime(file.get(), nullptr, nullptr, &written));
+         }
+         bytes[bytes.size() - 3] ^= 1;  // a unit of the last text
+         ASSERT_TRUE(WriteBytes(m_database, bytes));
+         const UniqueFileHandle file(
+             ::CreateFileW(m_database.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &written));
+       }},
+  };
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.pszName);
+    ASSERT_TRUE(Select(window, {L"Ben"}));
+    const std::optional<std::string> unchanged = ReadBytes(m_database);
+    window.Command(IDM_REMOVE);
+    HWND hQuestion = window.WaitForDialog(L"Tallix");
+    ASSERT_NE(hQuestion, nullptr);
+    PressButton(hQuestion, IDYES);
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != unchanged; }));
+    window.Sync();
+    write.write();
+    const std::optional<std::string> saved = ReadBytes(m_database);
+    window.Command(IDM_UNDO);
+    hQuestion = window.WaitForDialog(L"Tallix");
+    ASSERT_NE(hQuestion, nullptr);
+    EXPECT_NE(MessageText(hQuestion).find(L"was written since this window's last change"), std::wstring::npos)
+        << Utf8(MessageText(hQuestion));
+    PressButton(hQuestion, IDOK);
+    window.Sync();
+    EXPECT_EQ(ReadBytes(m_database), saved);
+  }
+}
+
+// Another program writes between two of the window's changes: the second
+// is undone, and the first no longer can be, since its backup would put
+// back what came before the other program's write.
+TEST_F(TallixWindowCuration, AWriteBetweenTwoChangesEndsTheUndoChain) {
+  WindowUnderTest window(Options());
+  ASSERT_NE(window.Window(), nullptr);
+  window.SelectTab(kArtistTab);
+  const auto remove = [&](const wchar_t* pszValue) {
+    ASSERT_TRUE(Select(window, {pszValue}));
+    const std::optional<std::string> before = ReadBytes(m_database);
+    window.Command(IDM_REMOVE);
+    const HWND hQuestion = window.WaitForDialog(L"Tallix");
+    ASSERT_NE(hQuestion, nullptr);
+    PressButton(hQuestion, IDYES);
+    ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return ReadBytes(m_database) != before; }));
+    window.Sync();
+  };
+  remove(L"Ben");
+  CPlayDatabase others = Artists();
+  others.AddPlays(kArtistTab, CSharedString(u"Dee"), 1);
+  ASSERT_TRUE(SaveStore(std::move(others), m_database));
+  const std::optional<std::string> othersWrite = ReadBytes(m_database);
+  remove(L"Ann");
+  window.PressKey('Z', true, [&] { return ReadBytes(m_database) == othersWrite; });
   window.Sync();
-  EXPECT_EQ(ReadBytes(m_database), saved);
+  EXPECT_EQ(ReadBytes(m_database), othersWrite);
+  HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hEdit), 1, SMTO_ABORTIFHUNG,
+                        kWaitMs, &result);
+  EXPECT_NE(::GetMenuState(hEdit, IDM_UNDO, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbDoes) {
@@ -268,6 +329,10 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   }
   std::string expected = listed.strOut.substr(listed.strOut.find('\n') + 1);
   for (size_t at = 0; (at = expected.find("\r\n", at)) != std::string::npos;) expected.erase(at, 1);
+  // tallix-db adds the local time for people beside the UTC of scripts.
+  for (size_t at = 0; (at = expected.find(" (", at)) != std::string::npos;) {
+    expected.erase(at, expected.find(" local)", at) + 7 - at);
+  }
   EXPECT_EQ(lines, expected);
   const std::optional<std::string> third = ReadBytes(m_folder.Path(L"Backups\\" + rows[2][1]));
   ASSERT_TRUE(third);
