@@ -1,0 +1,226 @@
+// The recorder with the real plug-in: sessions of tallix-playsim in a prefix
+// where the module is registered, the history read back with tallix-db
+// history and compared with the difference of tallix-db export before and
+// after.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "stats/database_path.h"
+#include "tests/tools/history/history_fixture.h"
+#include "tests/tools/testing/child_process.h"
+#include "text/wide_text.h"
+#include "tools/formats/csv_reader.h"
+#include "tools/history/history_path.h"
+#include "win32/unique_handle.h"
+
+namespace tallix {
+namespace {
+
+using test::BuildPath;
+using test::ProcessResult;
+using test::RunProcess;
+// (category, value) -> plays
+using PlayTable = std::map<std::pair<std::u16string, std::u16string>, long long>;
+
+using ModuleEntry = HRESULT(STDAPICALLTYPE*)();
+
+// A CSV of rows: the first column the category, the last the plays, the
+// value the one before it.
+PlayTable ReadTable(const std::string& csv) {
+  PlayTable table;
+  CCsvReader reader(csv);
+  std::vector<std::u16string> fields;
+  bool bHeader = true;
+  while (reader.Next(fields)) {
+    if (std::exchange(bHeader, false)) continue;
+    if (fields.size() < 3) continue;
+    table[{fields.front(), fields[fields.size() - 2]}] += std::stoll(std::string(fields.back().begin(), fields.back().end()));
+  }
+  EXPECT_FALSE(reader.GetError());
+  return table;
+}
+
+// What `after` counts beyond `before`.
+PlayTable Difference(const PlayTable& before, const PlayTable& after) {
+  PlayTable gained;
+  for (const auto& [key, plays] : after) {
+    const auto it = before.find(key);
+    const long long diff = plays - (it == before.end() ? 0 : it->second);
+    if (diff != 0) gained[key] = diff;
+  }
+  return gained;
+}
+
+size_t LineCount(const std::string& text) {
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+class HistoryWithThePlugin : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_module.reset(::LoadLibraryW(BuildPath(TALLIX_SERVER_DLL).c_str()));
+    ASSERT_TRUE(m_module);
+    ASSERT_EQ(Call("DllRegisterServer"), S_OK);
+    m_counts = std::wstring(AsWide(GetDatabasePath()));
+    ASSERT_FALSE(m_counts.empty());
+    m_history = std::wstring(AsWide(HistoryPathFor(AsView(m_counts.c_str()))));
+    DeleteFiles();
+  }
+  void TearDown() override {
+    RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--stop", 15000);
+    DeleteFiles();
+    Call("DllUnregisterServer");
+  }
+
+  HRESULT Call(const char* pszEntry) {
+    const auto pEntry =
+        reinterpret_cast<ModuleEntry>(reinterpret_cast<void*>(::GetProcAddress(m_module.get(), pszEntry)));
+    return pEntry ? pEntry() : E_FAIL;
+  }
+  void DeleteFiles() {
+    ::DeleteFileW(m_counts.c_str());
+    ::DeleteFileW(m_history.c_str());
+    ::DeleteFileW((m_history + L"-journal").c_str());
+  }
+
+  void PlaySession() {
+    const ProcessResult run = RunProcess(BuildPath(TALLIX_PLAYSIM_EXE), L"", 60000);
+    ASSERT_EQ(run.dwExitCode, 0u) << run.strOut << run.strErr;
+  }
+  ProcessResult Db(const std::wstring& args) { return RunProcess(BuildPath(TALLIX_DB_EXE), args, 60000); }
+  PlayTable Export() {
+    const ProcessResult run = Db(L"export --csv");
+    EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+    return ReadTable(run.strOut);
+  }
+  PlayTable History() {
+    const ProcessResult run = Db(L"history --csv");
+    EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+    return ReadTable(run.strOut);
+  }
+  // The records, without the header.
+  size_t Sessions() {
+    const ProcessResult run = Db(L"history --sessions");
+    EXPECT_EQ(run.dwExitCode, 0u) << run.strErr;
+    return LineCount(run.strOut) - 1;
+  }
+  DWORD Once() { return RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--once", 60000).dwExitCode; }
+  // Waits at most 20 seconds for the watcher to have made `count` records.
+  bool WaitForSessions(size_t count) {
+    for (int i = 0; i < 200; ++i) {
+      if (::GetFileAttributesW(m_history.c_str()) != INVALID_FILE_ATTRIBUTES && Sessions() >= count) return true;
+      ::Sleep(100);
+    }
+    return false;
+  }
+
+  UniqueLibrary m_module;
+  std::wstring m_counts;
+  std::wstring m_history;
+};
+
+TEST_F(HistoryWithThePlugin, TheWatcherRecordsEachSessionAsItsExportsDiffer) {
+  PlaySession();  // counts from before the history: no plays of it
+  test::ChildProcess watcher;
+  ASSERT_TRUE(watcher.Start(BuildPath(TALLIX_HISTORY_EXE), L"--watch"));
+  ASSERT_TRUE(WaitForSessions(0));
+  const PlayTable start = Export();
+
+  // Only one watcher per file: a second one ends at once, with success.
+  const DWORD dwBefore = ::GetTickCount();
+  EXPECT_EQ(RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--watch", 20000).dwExitCode, 0u);
+  EXPECT_LT(::GetTickCount() - dwBefore, 10000u);
+
+  for (size_t session = 1; session <= 3; ++session) {
+    PlaySession();
+    ASSERT_TRUE(WaitForSessions(session)) << "session " << session;
+  }
+  const PlayTable history = History();
+  EXPECT_FALSE(history.empty());
+  EXPECT_EQ(history, Difference(start, Export()));
+  EXPECT_EQ(Sessions(), 3u);
+
+  EXPECT_EQ(RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--stop", 15000).dwExitCode, 0u);
+  const ProcessResult ended = watcher.Wait(10000);
+  EXPECT_FALSE(ended.bTimedOut);
+  EXPECT_EQ(ended.dwExitCode, 0u);
+}
+
+TEST_F(HistoryWithThePlugin, SessionsWithoutTheWatcherComeAsOneRecordOfAllTheirPlays) {
+  PlaySession();
+  ASSERT_EQ(Once(), 0u);
+  PlaySession();
+  ASSERT_EQ(Once(), 0u);
+  const PlayTable before = Export();
+  const PlayTable history = History();
+  PlaySession();
+  PlaySession();
+  ASSERT_EQ(Once(), 0u);
+  EXPECT_EQ(Sessions(), 2u);
+  PlayTable expected = Difference(before, Export());
+  for (const auto& [key, plays] : history) expected[key] += plays;
+  EXPECT_FALSE(history.empty());
+  EXPECT_EQ(History(), expected);
+  // Nothing counted twice: a run with nothing new adds nothing.
+  ASSERT_EQ(Once(), 0u);
+  EXPECT_EQ(Sessions(), 2u);
+}
+
+TEST_F(HistoryWithThePlugin, ADamagedCountsFileRecordsNothing) {
+  PlaySession();
+  ASSERT_EQ(Once(), 0u);
+  PlaySession();
+  {
+    // Cut the file short in the middle of its records.
+    UniqueFileHandle file(::CreateFileW(m_counts.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    ASSERT_NE(::SetFilePointer(file.get(), 40, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    ASSERT_TRUE(::SetEndOfFile(file.get()));
+  }
+  EXPECT_EQ(Once(), 2u);
+  EXPECT_EQ(Sessions(), 0u);
+  EXPECT_TRUE(History().empty());
+}
+
+// A recorder ended by TerminateProcess at several moments of its record of a
+// large file: the history is then either as it was or holds the whole record,
+// so a run to the end afterwards gives exactly the plays, once.
+TEST_F(HistoryWithThePlugin, ARecorderKilledHalfwayLosesNothing) {
+  ASSERT_EQ(Once(), 0u);  // the history starts from no file
+  CPlayDatabase db;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = "value " + std::to_string(i);
+    db.AddPlays(i % kCategoryCount, CSharedString(std::u16string(text.begin(), text.end())), 1 + i % 3);
+  }
+  db.m_bDirty = true;
+  ASSERT_TRUE(db.Save());
+
+  const std::wstring commandLine = L"\"" + BuildPath(TALLIX_HISTORY_EXE) + L"\" --once";
+  for (DWORD dwDelay : {20u, 60u, 120u, 250u, 500u, 1000u}) {
+    std::wstring mutableLine = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    ASSERT_TRUE(::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &info));
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    ::Sleep(dwDelay);
+    ::TerminateProcess(process.get(), 99);
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+  }
+  ASSERT_EQ(Once(), 0u);
+  EXPECT_EQ(Sessions(), 1u);
+  const PlayTable history = History();
+  EXPECT_EQ(history.size(), 100000u);
+  EXPECT_EQ(history, Export());
+}
+
+}  // namespace
+}  // namespace tallix
