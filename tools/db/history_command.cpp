@@ -70,14 +70,10 @@ class CHistoryCommand {
       }
       text = SessionsCsv(rows);
     } else {
-      // Newest first, so that each value keeps its latest text.
       std::vector<int64_t> ids;
-      for (auto it = inPeriod.rbegin(); it != inPeriod.rend(); ++it) ids.push_back(it->nId);
-      CPlaySums sums;
-      store.ForEachPlay(ids, [&](int category, const CSharedString& value, int64_t plays) {
-        if (!m_options.category || *m_options.category == category) sums.Add(category, value, plays);
-      });
-      const std::vector<SummedPlays> rows = sums.Sorted();
+      for (const HistoryRecordInfo& record : inPeriod) ids.push_back(record.nId);
+      std::vector<SummedPlays> rows = store.SumPlays(ids, m_options.category);
+      SortPlays(rows);
       text = m_options.bJson ? PlaysJson(rows, since) : PlaysCsv(rows);
     }
     if (!since.empty() && !m_options.bJson) m_err.Write(u"History since " + since + u"\n");

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <unordered_map>
+
 #include "stats/categories.h"
 #include "tools/formats/utf8.h"
 #include "tools/history/period_sums.h"
@@ -29,14 +32,18 @@ CREATE TABLE records (
   cleared INTEGER NOT NULL DEFAULT 0,
   items INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX records_by_end ON records (to_time);
-CREATE TABLE plays (
-  record INTEGER NOT NULL REFERENCES records (id) ON DELETE CASCADE,
+CREATE TABLE tag_values (
+  id INTEGER PRIMARY KEY,
   category INTEGER NOT NULL REFERENCES categories (id),
   value TEXT NOT NULL,
   value_key TEXT NOT NULL,
+  UNIQUE (category, value_key));
+CREATE TABLE plays (
+  record INTEGER NOT NULL REFERENCES records (id) ON DELETE CASCADE,
+  value INTEGER NOT NULL REFERENCES tag_values (id),
   plays INTEGER NOT NULL,
-  PRIMARY KEY (record, category, value_key)) WITHOUT ROWID;
-CREATE INDEX plays_by_value ON plays (category, value_key);
+  PRIMARY KEY (record, value)) WITHOUT ROWID;
+CREATE INDEX plays_by_value ON plays (value);
 )sql";
 
 // Binds a text as UTF-16; an empty text binds as an empty text, not as NULL.
@@ -74,6 +81,11 @@ CHistoryStore::CHistoryStore(std::u16string_view path, bool bCreate) {
   sqlite3_busy_timeout(m_db.get(), 5000);
   sqlite3_extended_result_codes(m_db.get(), 1);
   Execute("PRAGMA foreign_keys = ON");
+  // A year's sums sort a few hundred thousand rows: in memory, not in
+  // temporary files, and with room for the pages they come from.
+  Execute("PRAGMA temp_store = MEMORY");
+  Execute("PRAGMA cache_size = -32768");
+  Execute("PRAGMA mmap_size = 268435456");
 
   UniqueStatement version = Prepare("PRAGMA user_version");
   const int stepped = sqlite3_step(version.get());
@@ -174,6 +186,10 @@ void CHistoryStore::MoveStart(HistoryTicks countsTime, const std::string& counts
 }
 
 int64_t CHistoryStore::AddRecord(HistoryTicks from, HistoryTicks to, const PlayRecord& record) {
+  return AddRecord(from, to, record, true);
+}
+
+int64_t CHistoryStore::AddRecord(HistoryTicks from, HistoryTicks to, const PlayRecord& record, bool bLatest) {
   UniqueStatement insert = Prepare("INSERT INTO records (from_time, to_time, cleared, items) VALUES (?, ?, ?, ?)");
   sqlite3_bind_int64(insert.get(), 1, static_cast<sqlite3_int64>(from));
   sqlite3_bind_int64(insert.get(), 2, static_cast<sqlite3_int64>(to));
@@ -182,15 +198,25 @@ int64_t CHistoryStore::AddRecord(HistoryTicks from, HistoryTicks to, const PlayR
   if (sqlite3_step(insert.get()) != SQLITE_DONE) Fail("cannot write the history");
   const int64_t id = sqlite3_last_insert_rowid(m_db.get());
 
-  UniqueStatement play = Prepare(
-      "INSERT INTO plays (record, category, value, value_key, plays) VALUES (?, ?, ?, ?, ?)");
+  // A value is kept once with its latest text; a record's plays name it.
+  UniqueStatement value = Prepare(
+      "INSERT INTO tag_values (category, value, value_key) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (category, value_key) DO UPDATE SET value = CASE WHEN ?4 THEN excluded.value ELSE value END "
+      "RETURNING id");
+  UniqueStatement play = Prepare("INSERT INTO plays (record, value, plays) VALUES (?, ?, ?)");
   for (int category = 0; category < kCategoryCount; ++category) {
     for (const GainedPlays& gained : record.gained[category]) {
+      sqlite3_bind_int(value.get(), 1, category);
+      BindText(value.get(), 2, gained.strValue.View());
+      BindText(value.get(), 3, FoldedKey(gained.strValue.View()));
+      sqlite3_bind_int(value.get(), 4, bLatest ? 1 : 0);
+      if (sqlite3_step(value.get()) != SQLITE_ROW) Fail("cannot write the history");
+      const int64_t valueId = sqlite3_column_int64(value.get(), 0);
+      if (sqlite3_step(value.get()) != SQLITE_DONE) Fail("cannot write the history");
+      sqlite3_reset(value.get());
       sqlite3_bind_int64(play.get(), 1, id);
-      sqlite3_bind_int(play.get(), 2, category);
-      BindText(play.get(), 3, gained.strValue.View());
-      BindText(play.get(), 4, FoldedKey(gained.strValue.View()));
-      sqlite3_bind_int64(play.get(), 5, gained.nPlays);
+      sqlite3_bind_int64(play.get(), 2, valueId);
+      sqlite3_bind_int64(play.get(), 3, gained.nPlays);
       if (sqlite3_step(play.get()) != SQLITE_DONE) Fail("cannot write the history");
       sqlite3_reset(play.get());
     }
@@ -212,7 +238,9 @@ std::vector<HistoryRecordInfo> CHistoryStore::Records() {
 
 void CHistoryStore::ForEachPlay(const std::vector<int64_t>& ids,
                                 const std::function<void(int, const CSharedString&, int64_t)>& each) {
-  UniqueStatement query = Prepare("SELECT category, value, plays FROM plays WHERE record = ?");
+  UniqueStatement query = Prepare(
+      "SELECT tag_values.category, tag_values.value, plays.plays FROM plays "
+      "JOIN tag_values ON tag_values.id = plays.value WHERE plays.record = ?");
   for (int64_t id : ids) {
     sqlite3_bind_int64(query.get(), 1, id);
     int rc;
@@ -224,47 +252,91 @@ void CHistoryStore::ForEachPlay(const std::vector<int64_t>& ids,
   }
 }
 
+std::vector<SummedPlays> CHistoryStore::SumPlays(const std::vector<int64_t>& ids, std::optional<int> category) {
+  // The records' plays are pairs of numbers: summed by value first, then the
+  // texts of the values that have plays.
+  std::unordered_map<int64_t, int64_t> sums;
+  {
+    UniqueStatement query = Prepare("SELECT value, plays FROM plays WHERE record = ?");
+    for (int64_t id : ids) {
+      sqlite3_bind_int64(query.get(), 1, id);
+      int rc;
+      while ((rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+        sums[sqlite3_column_int64(query.get(), 0)] += sqlite3_column_int64(query.get(), 1);
+      }
+      if (rc != SQLITE_DONE) Fail("cannot read the history");
+      sqlite3_reset(query.get());
+    }
+  }
+  std::vector<SummedPlays> rows;
+  if (sums.empty()) return rows;
+  rows.reserve(sums.size());
+  UniqueStatement values = Prepare("SELECT id, category, value FROM tag_values WHERE ?1 IS NULL OR category = ?1");
+  if (category) sqlite3_bind_int(values.get(), 1, *category);
+  int rc;
+  while ((rc = sqlite3_step(values.get())) == SQLITE_ROW) {
+    const auto found = sums.find(sqlite3_column_int64(values.get(), 0));
+    const int rowCategory = sqlite3_column_int(values.get(), 1);
+    if (found == sums.end() || rowCategory < 0 || rowCategory >= kCategoryCount) continue;
+    rows.push_back({rowCategory, ColumnText(values.get(), 2), found->second});
+  }
+  if (rc != SQLITE_DONE) Fail("cannot read the history");
+  return rows;
+}
+
+std::optional<int64_t> CHistoryStore::FindValue(int category, std::u16string_view key) {
+  UniqueStatement query = Prepare("SELECT id FROM tag_values WHERE category = ? AND value_key = ?");
+  sqlite3_bind_int(query.get(), 1, category);
+  BindText(query.get(), 2, key);
+  const int rc = sqlite3_step(query.get());
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) Fail("cannot read the history");
+  return sqlite3_column_int64(query.get(), 0);
+}
+
+void CHistoryStore::Step(const char* sql, std::initializer_list<int64_t> numbers, std::u16string_view text) {
+  UniqueStatement statement = Prepare(sql);
+  int index = 1;
+  for (int64_t number : numbers) sqlite3_bind_int64(statement.get(), index++, number);
+  if (index <= sqlite3_bind_parameter_count(statement.get())) BindText(statement.get(), index, text);
+  if (sqlite3_step(statement.get()) != SQLITE_DONE) Fail("cannot write the history");
+}
+
 void CHistoryStore::MovePlays(int category, std::u16string_view from, std::u16string_view to) {
-  const std::u16string fromKey = FoldedKey(from);
+  const std::optional<int64_t> fromId = FindValue(category, FoldedKey(from));
+  if (!fromId) return;
   const std::u16string toKey = FoldedKey(to);
-  if (fromKey == toKey) {
-    UniqueStatement update = Prepare("UPDATE plays SET value = ? WHERE category = ? AND value_key = ?");
+  const std::optional<int64_t> toId = FindValue(category, toKey);
+  if (!toId || *toId == *fromId) {
+    // A new text (or the same one in other case): the value itself takes it.
+    UniqueStatement update = Prepare("UPDATE tag_values SET value = ?, value_key = ? WHERE id = ?");
     BindText(update.get(), 1, to);
-    sqlite3_bind_int(update.get(), 2, category);
-    BindText(update.get(), 3, fromKey);
+    BindText(update.get(), 2, toKey);
+    sqlite3_bind_int64(update.get(), 3, *fromId);
     if (sqlite3_step(update.get()) != SQLITE_DONE) Fail("cannot write the history");
     return;
   }
-  UniqueStatement move = Prepare(
-      "INSERT INTO plays (record, category, value, value_key, plays) "
-      "SELECT record, category, ?1, ?2, plays FROM plays WHERE category = ?3 AND value_key = ?4 "
-      "ON CONFLICT (record, category, value_key) DO UPDATE SET plays = plays + excluded.plays, value = excluded.value");
-  BindText(move.get(), 1, to);
-  BindText(move.get(), 2, toKey);
-  sqlite3_bind_int(move.get(), 3, category);
-  BindText(move.get(), 4, fromKey);
-  if (sqlite3_step(move.get()) != SQLITE_DONE) Fail("cannot write the history");
-  UniqueStatement remove = Prepare("DELETE FROM plays WHERE category = ? AND value_key = ?");
-  sqlite3_bind_int(remove.get(), 1, category);
-  BindText(remove.get(), 2, fromKey);
-  if (sqlite3_step(remove.get()) != SQLITE_DONE) Fail("cannot write the history");
+  // A merge into a value that has plays of its own: where a record holds
+  // both, their plays add up.
+  Step("INSERT INTO plays (record, value, plays) SELECT record, ?2, plays FROM plays WHERE value = ?1 "
+       "ON CONFLICT (record, value) DO UPDATE SET plays = plays + excluded.plays",
+       {*fromId, *toId});
+  Step("DELETE FROM plays WHERE value = ?", {*fromId});
+  Step("DELETE FROM tag_values WHERE id = ?", {*fromId});
+  Step("UPDATE tag_values SET value = ?2 WHERE id = ?1", {*toId}, to);
 }
 
 void CHistoryStore::RemovePlays(int category, std::u16string_view value) {
-  const std::u16string key = FoldedKey(value);
+  const std::optional<int64_t> id = FindValue(category, FoldedKey(value));
+  if (!id) return;
   if (category == 0) {
     // The items a record played are its titles' plays.
-    UniqueStatement items = Prepare(
-        "UPDATE records SET items = items - (SELECT plays FROM plays "
-        "WHERE plays.record = records.id AND category = 0 AND value_key = ?1) "
-        "WHERE id IN (SELECT record FROM plays WHERE category = 0 AND value_key = ?1)");
-    BindText(items.get(), 1, key);
-    if (sqlite3_step(items.get()) != SQLITE_DONE) Fail("cannot write the history");
+    Step("UPDATE records SET items = items - (SELECT plays FROM plays WHERE plays.record = records.id AND value = ?1) "
+         "WHERE id IN (SELECT record FROM plays WHERE value = ?1)",
+         {*id});
   }
-  UniqueStatement remove = Prepare("DELETE FROM plays WHERE category = ? AND value_key = ?");
-  sqlite3_bind_int(remove.get(), 1, category);
-  BindText(remove.get(), 2, key);
-  if (sqlite3_step(remove.get()) != SQLITE_DONE) Fail("cannot write the history");
+  Step("DELETE FROM plays WHERE value = ?", {*id});
+  Step("DELETE FROM tag_values WHERE id = ?", {*id});
 }
 
 void CHistoryStore::AddRecordsOf(CHistoryStore& other) {
@@ -272,11 +344,10 @@ void CHistoryStore::AddRecordsOf(CHistoryStore& other) {
     PlayRecord record;
     record.bCleared = info.bCleared;
     other.ForEachPlay({info.nId}, [&](int category, const CSharedString& value, int64_t plays) {
-      if (category >= 0 && category < kCategoryCount) {
-        record.gained[category].push_back({value, plays});
-      }
+      if (category >= 0 && category < kCategoryCount) record.gained[category].push_back({value, plays});
     });
-    AddRecord(info.nFrom, info.nTo, record);
+    // This history's texts are the latest of its own values.
+    AddRecord(info.nFrom, info.nTo, record, false);
   }
 }
 

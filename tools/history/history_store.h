@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "text/shared_string.h"
+#include "tools/history/period_sums.h"
 #include "tools/history/play_record.h"
 
 struct sqlite3;
@@ -92,6 +94,11 @@ class CHistoryStore {
   void ForEachPlay(const std::vector<int64_t>& ids,
                    const std::function<void(int category, const CSharedString& value, int64_t plays)>& each);
 
+  // The plays of the records `ids` (oldest first) summed per value of each
+  // category (of `category` alone when given), values folded A to Z, each
+  // under the text of the last of the records. In no order.
+  std::vector<SummedPlays> SumPlays(const std::vector<int64_t>& ids, std::optional<int> category);
+
   // A value's past plays go to another value (a rename or merge of values):
   // where a record holds both, their plays add up under the new text.
   void MovePlays(int category, std::u16string_view from, std::u16string_view to);
@@ -108,7 +115,11 @@ class CHistoryStore {
 
  private:
   void CreateSchema();
-  void CheckSchema();
+  // bLatest: the record's texts become the values' texts.
+  int64_t AddRecord(HistoryTicks from, HistoryTicks to, const PlayRecord& record, bool bLatest);
+  std::optional<int64_t> FindValue(int category, std::u16string_view key);
+  // Runs a statement that binds `numbers` from ?1 on, then `text` if it has one more parameter.
+  void Step(const char* sql, std::initializer_list<int64_t> numbers, std::u16string_view text = {});
 
   UniqueSqlite m_db;
 };

@@ -35,12 +35,16 @@ void CPlaySums::Add(int category, const CSharedString& value, int64_t plays) {
 
 std::vector<SummedPlays> CPlaySums::Sorted() const {
   std::vector<SummedPlays> rows = m_rows;
+  SortPlays(rows);
+  return rows;
+}
+
+void SortPlays(std::vector<SummedPlays>& rows) {
   std::sort(rows.begin(), rows.end(), [](const SummedPlays& a, const SummedPlays& b) {
     if (a.nCategory != b.nCategory) return a.nCategory < b.nCategory;
     if (a.nPlays != b.nPlays) return a.nPlays > b.nPlays;
     return ComesBefore(a.strValue.View(), b.strValue.View());
   });
-  return rows;
 }
 
 }  // namespace tallix

@@ -20,6 +20,9 @@ struct SummedPlays {
   int64_t nPlays = 0;
 };
 
+// By category, then plays from high to low, then A to Z.
+void SortPlays(std::vector<SummedPlays>& rows);
+
 class CPlaySums {
  public:
   // Adds the plays a record gave a value. Records come newest first: the
