@@ -13,7 +13,10 @@
 #include "tests/tools/history/history_fixture.h"
 #include "tests/tools/testing/child_process.h"
 #include "text/wide_text.h"
+#include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/counts_file_writing.h"
 #include "tools/formats/csv_reader.h"
+#include "tools/history/history_after_write.h"
 #include "tools/history/history_path.h"
 #include "win32/unique_handle.h"
 
@@ -220,6 +223,34 @@ TEST_F(HistoryWithThePlugin, ARecorderKilledHalfwayLosesNothing) {
   const PlayTable history = History();
   EXPECT_EQ(history.size(), 100000u);
   EXPECT_EQ(history, Export());
+}
+
+// A tool's change through the write path, with the history's update in its
+// afterMove hook: a save the history had not seen is recorded as plays, the
+// rename moves them, and the change itself adds none.
+TEST_F(HistoryWithThePlugin, AToolsChangeAddsNoPlaysAndARenameMovesThem) {
+  test::Plays first{0, u"Old Name", 2};
+  CPlayDatabase db = test::StoreOf({first});
+  db.m_bDirty = true;
+  ASSERT_TRUE(db.Save());
+  ASSERT_EQ(Once(), 0u);
+  db.AddPlays(0, CSharedString(u"Old Name"), 1);
+  db.m_bDirty = true;
+  ASSERT_TRUE(db.Save());  // a session the history has not recorded yet
+
+  const CountsFile before = ReadCountsFile(GetDatabasePath());
+  CPlayDatabase renamed = test::StoreOf({{0, u"New Name", 3}, {4, u"Band", 5}});
+  HistoryUpdate update = HistoryUpdate::kFailed;
+  CountsWriteHooks hooks;
+  hooks.afterMove = [&](const CountsWriteResult&) {
+    update = UpdateHistoryAfterWrite(before, {{0, u"old name", u"New Name"}});
+  };
+  ASSERT_EQ(ReplaceCountsFile(before, renamed, hooks).outcome, CountsWriteOutcome::kDone);
+  EXPECT_EQ(update, HistoryUpdate::kUpdated);
+
+  ASSERT_EQ(Once(), 0u);
+  EXPECT_EQ(Sessions(), 1u);
+  EXPECT_EQ(History(), (PlayTable{{{u"Title", u"New Name"}, 1}}));
 }
 
 }  // namespace
