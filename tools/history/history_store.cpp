@@ -81,25 +81,34 @@ CHistoryStore::CHistoryStore(std::u16string_view path, bool bCreate) {
   sqlite3_busy_timeout(m_db.get(), 5000);
   sqlite3_extended_result_codes(m_db.get(), 1);
   Execute("PRAGMA foreign_keys = ON");
-  // A year's sums sort a few hundred thousand rows: in memory, not in
-  // temporary files, and with room for the pages they come from.
+  // A year's sums read a few hundred thousand rows: through a map of the
+  // file rather than a read per page, with room for the pages in the cache,
+  // and SQLite's temporary data in memory rather than in files.
   Execute("PRAGMA temp_store = MEMORY");
   Execute("PRAGMA cache_size = -32768");
   Execute("PRAGMA mmap_size = 268435456");
 
   UniqueStatement version = Prepare("PRAGMA user_version");
-  const int stepped = sqlite3_step(version.get());
-  if (stepped != SQLITE_ROW) Fail("cannot read the history");
-  const int schemaVersion = sqlite3_column_int(version.get(), 0);
+  if (sqlite3_step(version.get()) != SQLITE_ROW) Fail("cannot read the history");
+  const bool bVersioned = sqlite3_column_int(version.get(), 0) != 0;
   version.reset();
-  if (schemaVersion == 0) {
+  if (!bVersioned) {
     UniqueStatement tables = Prepare("SELECT count(*) FROM sqlite_schema");
     if (sqlite3_step(tables.get()) != SQLITE_ROW) Fail("cannot read the history");
     const bool bEmpty = sqlite3_column_int(tables.get(), 0) == 0;
     tables.reset();
     if (!bEmpty || !bCreate) throw CHistoryError("the file is not a history of plays");
     CreateSchema();
-  } else if (schemaVersion != kHistorySchemaVersion) {
+  } else {
+    CheckVersion();
+  }
+}
+
+void CHistoryStore::CheckVersion() {
+  UniqueStatement version = Prepare("PRAGMA user_version");
+  if (sqlite3_step(version.get()) != SQLITE_ROW) Fail("cannot read the history");
+  const int schemaVersion = sqlite3_column_int(version.get(), 0);
+  if (schemaVersion != kHistorySchemaVersion) {
     throw CHistoryError("the history is of another version (" + std::to_string(schemaVersion) + ")");
   }
 }
@@ -108,6 +117,16 @@ void CHistoryStore::CreateSchema() {
   // Only an empty database takes another encoding.
   Execute("PRAGMA encoding = 'UTF-16le'");
   CHistoryTransaction transaction(*this);
+  // Another recorder may have made it meanwhile: the write lock decides.
+  UniqueStatement version = Prepare("PRAGMA user_version");
+  if (sqlite3_step(version.get()) != SQLITE_ROW) Fail("cannot read the history");
+  const bool bMade = sqlite3_column_int(version.get(), 0) != 0;
+  version.reset();
+  if (bMade) {
+    transaction.Commit();
+    CheckVersion();
+    return;
+  }
   Execute(kSchema);
   UniqueStatement category = Prepare("INSERT INTO categories (id, name) VALUES (?, ?)");
   for (int i = 0; i < kCategoryCount; ++i) {

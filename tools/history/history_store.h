@@ -115,6 +115,7 @@ class CHistoryStore {
 
  private:
   void CreateSchema();
+  void CheckVersion();
   // bLatest: the record's texts become the values' texts.
   int64_t AddRecord(HistoryTicks from, HistoryTicks to, const PlayRecord& record, bool bLatest);
   std::optional<int64_t> FindValue(int category, std::u16string_view key);

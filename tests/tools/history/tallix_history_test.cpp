@@ -86,10 +86,22 @@ class HistoryWithThePlugin : public testing::Test {
         reinterpret_cast<ModuleEntry>(reinterpret_cast<void*>(::GetProcAddress(m_module.get(), pszEntry)));
     return pEntry ? pEntry() : E_FAIL;
   }
+  // The files of the user's folder that these tests make, and the backups a
+  // tool's change leaves beside them.
   void DeleteFiles() {
     ::DeleteFileW(m_counts.c_str());
     ::DeleteFileW(m_history.c_str());
     ::DeleteFileW((m_history + L"-journal").c_str());
+    const std::wstring backups = m_counts.substr(0, m_counts.find_last_of(L'\\')) + L"\\Backups";
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(::FindFirstFileW((backups + L"\\*").c_str(), &found));
+    if (search) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileW((backups + L"\\" + found.cFileName).c_str());
+      } while (::FindNextFileW(search.get(), &found));
+    }
+    search.reset();
+    ::RemoveDirectoryW(backups.c_str());
   }
 
   void PlaySession() {
