@@ -7,6 +7,7 @@
 #include "tools/counts_file/whole_file.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/db/history_command_options.h"
+#include "tools/formats/utf8.h"
 #include "tools/history/history_path.h"
 #include "tools/history/history_store.h"
 #include "tools/history/history_text.h"
@@ -45,8 +46,11 @@ class CHistoryCommand {
       Error(u"there is no history " + historyPath +
             u". tallix-history --watch keeps one from now on (tallix-history --once starts one).");
     } catch (const CHistoryError& error) {
-      const std::string what = error.what();
-      Error(u"the history " + historyPath + u" cannot be read: " + std::u16string(what.begin(), what.end()));
+      // SQLite's messages are UTF-8.
+      std::u16string what;
+      size_t nBadOffset = 0;
+      AppendUtf16FromUtf8(what, error.what(), nBadOffset);
+      Error(u"the history " + historyPath + u" cannot be read: " + what);
     }
     return kExitUsage;
   }

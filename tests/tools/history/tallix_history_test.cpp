@@ -167,6 +167,17 @@ TEST_F(HistoryWithThePlugin, TheWatcherRecordsEachSessionAsItsExportsDiffer) {
   EXPECT_EQ(ended.dwExitCode, 0u);
 }
 
+TEST_F(HistoryWithThePlugin, OnAPcWhereThePlayerNeverRanTheWatcherMakesTheFolder) {
+  const std::wstring folder = m_counts.substr(0, m_counts.find_last_of(L'\\'));
+  ASSERT_TRUE(::RemoveDirectoryW(folder.c_str())) << ::GetLastError();
+  test::ChildProcess watcher;
+  ASSERT_TRUE(watcher.Start(BuildPath(TALLIX_HISTORY_EXE), L"--watch"));
+  EXPECT_TRUE(WaitForSessions(0));  // the history, started from no file, in the folder made
+  PlaySession();
+  EXPECT_TRUE(WaitForSessions(1));
+  EXPECT_EQ(History(), Export());
+}
+
 TEST_F(HistoryWithThePlugin, SessionsWithoutTheWatcherComeAsOneRecordOfAllTheirPlays) {
   PlaySession();
   ASSERT_EQ(Once(), 0u);
