@@ -17,6 +17,7 @@
 #include "tools/counts_file/counts_file_writing.h"
 #include "tools/formats/csv_reader.h"
 #include "tools/history/history_after_write.h"
+#include "tools/history/history_store.h"
 #include "tools/history/history_path.h"
 #include "win32/unique_handle.h"
 
@@ -274,6 +275,77 @@ TEST_F(HistoryWithThePlugin, AToolsChangeAddsNoPlaysAndARenameMovesThem) {
   ASSERT_EQ(Once(), 0u);
   EXPECT_EQ(Sessions(), 1u);
   EXPECT_EQ(History(), (PlayTable{{{u"Title", u"New Name"}, 1}}));
+}
+
+// A UTC file time of a local time of this PC.
+HistoryTicks LocalTicks(int year, int month, int day, int hour, int minute) {
+  SYSTEMTIME local = {};
+  local.wYear = static_cast<WORD>(year);
+  local.wMonth = static_cast<WORD>(month);
+  local.wDay = static_cast<WORD>(day);
+  local.wHour = static_cast<WORD>(hour);
+  local.wMinute = static_cast<WORD>(minute);
+  SYSTEMTIME utc;
+  FILETIME file{};
+  EXPECT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) && ::SystemTimeToFileTime(&utc, &file));
+  return (static_cast<HistoryTicks>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+// The periods of tallix-db history over records that end at the edges of
+// days, months and years, in local time.
+TEST(HistoryPeriods, TakeTheRecordsWhoseSaveFallsInThemByLocalDate) {
+  test::CTestFolder folder;
+  const std::u16string counts = folder.Path(u"TallixDB.dat");
+  {
+    CHistoryStore store(folder.Path(u"History.db"), true);
+    store.SetStart({LocalTicks(2024, 12, 1, 0, 0), 0, std::string()});
+    struct Save {
+      HistoryTicks to;
+      const char16_t* pszTitle;
+    };
+    const Save saves[] = {
+        {LocalTicks(2024, 12, 31, 23, 59), u"Last of 2024"},
+        {LocalTicks(2025, 1, 1, 0, 1), u"First of 2025"},
+        {LocalTicks(2025, 2, 28, 23, 59), u"End of February"},
+        {LocalTicks(2025, 3, 1, 0, 0), u"Start of March"},
+        {LocalTicks(2025, 7, 1, 0, 30), u"Summer time"},
+    };
+    HistoryTicks from = LocalTicks(2024, 12, 1, 0, 0);
+    for (const Save& save : saves) {
+      PlayRecord record;
+      record.gained[0].push_back({CSharedString(save.pszTitle), 1});
+      store.AddRecord(from, save.to, record);
+      from = save.to;
+    }
+  }
+  struct PeriodCase {
+    std::wstring args;
+    std::vector<const char16_t*> titles;
+  };
+  const PeriodCase cases[] = {
+      {L"", {u"End of February", u"First of 2025", u"Last of 2024", u"Start of March", u"Summer time"}},
+      {L"--year 2024", {u"Last of 2024"}},
+      {L"--year 2025", {u"End of February", u"First of 2025", u"Start of March", u"Summer time"}},
+      {L"--month 2025-02", {u"End of February"}},
+      {L"--month 2025-06", {}},
+      {L"--month 2025-07", {u"Summer time"}},
+      {L"--from 2025-01-01 --to 2025-02-28", {u"End of February", u"First of 2025"}},
+      {L"--from 2025-03-01", {u"Start of March", u"Summer time"}},
+      {L"--to 2024-12-31", {u"Last of 2024"}},
+      {L"--year 2023", {}},
+  };
+  const std::wstring database = L" \"" + std::wstring(AsWide(counts)) + L"\"";
+  for (const PeriodCase& c : cases) {
+    const ProcessResult run = RunProcess(BuildPath(TALLIX_DB_EXE), L"history " + c.args + database, 60000);
+    ASSERT_EQ(run.dwExitCode, 0u) << run.strErr;
+    PlayTable expected;
+    for (const char16_t* pszTitle : c.titles) expected[{u"Title", pszTitle}] = 1;
+    EXPECT_EQ(ReadTable(run.strOut), expected) << std::string(c.args.begin(), c.args.end());
+    EXPECT_NE(run.strErr.find("History since 2024-12-01"), std::string::npos) << run.strErr;
+  }
+  const ProcessResult sessions = RunProcess(BuildPath(TALLIX_DB_EXE), L"history --sessions --month 2025-03" + database);
+  EXPECT_EQ(sessions.strOut, "from,to,plays\r\n2025-02-28 23:59:00,2025-03-01 00:00:00,1\r\n");
+  EXPECT_EQ(RunProcess(BuildPath(TALLIX_DB_EXE), L"history --year 25" + database).dwExitCode, 2u);
 }
 
 }  // namespace
