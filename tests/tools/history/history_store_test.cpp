@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <tuple>
+
 #include "tests/tools/history/history_fixture.h"
 #include "tools/history/history_after_change.h"
 #include "tools/history/history_path.h"
@@ -197,6 +199,20 @@ TEST(HistoryAfterChangeWithoutHistory, LeavesItAlone) {
   EXPECT_EQ(BringHistoryUpToDate(folder.Path(u"TallixDB.dat"), {nullptr, written.strBytes, 300, {}, {}}, 70),
             HistoryUpdate::kNoHistory);
   EXPECT_FALSE(CHistoryStore::Exists(folder.Path(u"History.db")));
+}
+
+TEST(PlaySums, FoldValuesUnderTheirLatestTextAndSortByCategoryPlaysThenAToZ) {
+  CPlaySums sums;
+  // Newest record first.
+  sums.Add(4, CSharedString(u"zebra"), 2);
+  sums.Add(0, CSharedString(u"b"), 2);
+  sums.Add(0, CSharedString(u"Apple"), 2);
+  sums.Add(0, CSharedString(u"APPLE"), 1);
+  sums.Add(0, CSharedString(u"c"), 5);
+  std::vector<std::tuple<int, std::u16string, int64_t>> rows;
+  for (const SummedPlays& row : sums.Sorted()) rows.emplace_back(row.nCategory, row.strValue.View(), row.nPlays);
+  EXPECT_EQ(rows, (std::vector<std::tuple<int, std::u16string, int64_t>>{
+                      {0, u"c", 5}, {0, u"Apple", 3}, {0, u"b", 2}, {4, u"zebra", 2}}));
 }
 
 TEST(HistoryPath, IsBesideTheCountsFile) {
