@@ -86,6 +86,12 @@ UniqueWindow CreateWatcherWindow(HINSTANCE hInstance) {
                                         nullptr, nullptr, hInstance, nullptr));
 }
 
+// A record of a large file touches many pages that the wait until the next
+// save never needs: they go out of the working set until then.
+void ReleaseWorkingSet() noexcept {
+  ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+}
+
 // Handles the messages there are; false once WM_QUIT came.
 bool PumpMessages() noexcept {
   MSG message;
@@ -118,6 +124,7 @@ int RunHistoryWatcher(HINSTANCE hInstance, const CSharedString& countsPath) noex
     // What changed while no watcher ran comes as one record first.
     FileStamp recorded = StampOf(fullPath);
     if (RecordOnce(fullPath) == RecordExit::kNotWritten) recorded = FileStamp();
+    ReleaseWorkingSet();
     for (;;) {
       HANDLE handles[] = {change.get()};
       const DWORD woken = ::MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, QS_ALLINPUT);
@@ -128,6 +135,7 @@ int RunHistoryWatcher(HINSTANCE hInstance, const CSharedString& countsPath) noex
         if (now == recorded) continue;
         recorded = now;
         if (RecordOnce(fullPath) == RecordExit::kNotWritten) recorded = FileStamp();
+        ReleaseWorkingSet();
       } else if (woken == WAIT_OBJECT_0 + 1) {
         if (!PumpMessages()) return 0;
       } else {
