@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "text/wide_text.h"
+#include "tools/formats/utf8.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -25,7 +26,7 @@ std::vector<BackupFile> FilesIn(const std::u16string& folder) {
     const std::optional<BackupName> parsed = ParseBackupFileName(name);
     if (!parsed) continue;
     files.push_back({name, folder + u"\\" + name, *parsed,
-                     (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow});
+                     (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, {}});
   } while (::FindNextFileW(search.get(), &found));
   return files;
 }
@@ -58,6 +59,28 @@ DWORD WriteNewFile(const std::u16string& path, std::string_view bytes) {
   return ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
 }
 
+// The note beside the backup at `path`: the same name ending in .txt.
+std::u16string NotePathOf(std::u16string_view backupPath) {
+  return std::u16string(backupPath.substr(0, backupPath.size() - 4)) + u".txt";
+}
+
+// The note's first line, at most a line's worth; empty when there is none.
+std::u16string ReadNote(const std::u16string& backupPath) {
+  constexpr DWORD kMaxNoteBytes = 4096;
+  const UniqueFileHandle file(::CreateFileW(AsWide(NotePathOf(backupPath)), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+  if (!file) return {};
+  std::string bytes(kMaxNoteBytes, '\0');
+  DWORD dwRead = 0;
+  if (!::ReadFile(file.get(), bytes.data(), kMaxNoteBytes, &dwRead, nullptr)) return {};
+  bytes.resize(dwRead);
+  bytes.resize(std::min(bytes.size(), bytes.find_first_of("\r\n")));
+  std::u16string note;
+  size_t nBadOffset = 0;
+  if (!AppendUtf16FromUtf8(note, bytes, nBadOffset)) return {};
+  return note;
+}
+
 }  // namespace
 
 std::u16string BackupFolderOf(std::u16string_view databasePath) {
@@ -66,7 +89,7 @@ std::u16string BackupFolderOf(std::u16string_view databasePath) {
   return std::u16string(folder) + u"\\Backups";
 }
 
-BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes) {
+BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes, std::u16string_view note) {
   BackupMade made;
   const std::u16string folder = BackupFolderOf(databasePath);
   if (!::CreateDirectoryW(AsWide(folder), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -93,16 +116,25 @@ BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes) 
     return made;
   }
   if (!made.bMade) return made;
+  // Without its note the backup still serves.
+  if (!note.empty()) {
+    // One line: a value's line breaks (tags may hold them) become spaces.
+    std::u16string line(note);
+    std::replace_if(line.begin(), line.end(), [](char16_t unit) { return unit == u'\r' || unit == u'\n'; }, u' ');
+    WriteNewFile(NotePathOf(made.strPath), ToUtf8(line) + "\r\n");
+  }
   // A backup that cannot be deleted now (held open, read-only) goes with a later one.
   const std::u16string newName = made.strPath.substr(folder.size() + 1);
   for (const std::u16string& old : BackupsBeyond(NamesOf(FilesIn(folder)), newName)) {
-    ::DeleteFileW(AsWide(folder + u"\\" + old));
+    const std::u16string path = folder + u"\\" + old;
+    if (::DeleteFileW(AsWide(path))) ::DeleteFileW(AsWide(NotePathOf(path)));
   }
   return made;
 }
 
 std::vector<BackupFile> ListBackups(std::u16string_view databasePath) {
   std::vector<BackupFile> files = FilesIn(BackupFolderOf(databasePath));
+  for (BackupFile& file : files) file.strNote = ReadNote(file.strPath);
   std::stable_sort(files.begin(), files.end(),
                    [](const BackupFile& a, const BackupFile& b) { return IsNewer(a.name, b.name); });
   return files;

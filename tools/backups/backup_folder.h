@@ -25,17 +25,20 @@ struct BackupMade {
 
 // Writes `bytes`, what the counts file holds now, as a new backup named for
 // the time (UTC), then deletes the backups beyond the newest kBackupsKept.
-// A copy that fails part-way leaves no file.
-BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes);
+// A copy that fails part-way leaves no file. `note`, when given, says which
+// change the backup was made before ("Rename of Artist "Beatles""): it goes
+// into a small text file beside it of the same name ending in .txt, UTF-8.
+BackupMade MakeBackup(std::u16string_view databasePath, std::string_view bytes, std::u16string_view note = {});
 
 struct BackupFile {
   std::u16string strName;
   std::u16string strPath;
   BackupName name;
   uint64_t nSize = 0;
+  std::u16string strNote;  // the change it was made before; empty when none was recorded
 };
 
-// The backups beside the counts file, newest first.
+// The backups beside the counts file, newest first, with their notes.
 std::vector<BackupFile> ListBackups(std::u16string_view databasePath);
 
 }  // namespace tallix

@@ -31,11 +31,20 @@ UniqueFileHandle OpenCountsFileForReading(const CSharedString& path) {
   return OpenDatabaseForReading(path, FILE_SHARE_READ | FILE_SHARE_DELETE);
 }
 
+// Every way out with false sets the thread's last error first: a caller
+// tells a moment's hold from a lasting failure by it.
 bool ReadOpenFile(HANDLE hFile, std::string& bytes, FileTicks& lastWrite) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(hFile, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (!::GetFileInformationByHandle(hFile, &info)) return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    ::SetLastError(ERROR_DIRECTORY);
+    return false;
+  }
   const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  if (size > SIZE_MAX / 2) return false;
+  if (size > SIZE_MAX / 2) {
+    ::SetLastError(ERROR_FILE_TOO_LARGE);
+    return false;
+  }
   lastWrite = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
   bytes.assign(static_cast<size_t>(size), '\0');
   size_t done = 0;
@@ -43,7 +52,10 @@ bool ReadOpenFile(HANDLE hFile, std::string& bytes, FileTicks& lastWrite) {
     const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
     DWORD dwRead = 0;
     if (!::ReadFile(hFile, bytes.data() + done, wanted, &dwRead, nullptr)) return false;
-    if (dwRead == 0) return false;  // shorter than it said
+    if (dwRead == 0) {  // shorter than it said
+      ::SetLastError(ERROR_HANDLE_EOF);
+      return false;
+    }
     done += dwRead;
   }
   return true;

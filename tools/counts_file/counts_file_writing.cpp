@@ -75,7 +75,7 @@ class CCheckedSaver final : public CAtomicFileWriter {
     // they are the backup. Once, though the move may be tried again.
     if (m_loaded.state != CountsFileState::kMissing && !m_bBackupTried) {
       m_bBackupTried = true;
-      m_backup = MakeBackup(m_loaded.strPath, m_loaded.strBytes);
+      m_backup = MakeBackup(m_loaded.strPath, m_loaded.strBytes, m_hooks.strBackupNote);
     }
     if (BackupFailed()) {
       // Not a transient error either: the saver must not try the move again.

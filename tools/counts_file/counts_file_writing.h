@@ -34,8 +34,11 @@ struct CountsWriteResult {
   ContentStamp written;  // kDone: the bytes now in the file
 };
 
-// What a caller runs inside the write, with the writers' lock held.
+// What a caller adds to the write: the note of its backup, and steps run
+// inside the write with the writers' lock held.
 struct CountsWriteHooks {
+  // The change the backup is made before, recorded beside it (backup_folder.h).
+  std::u16string strBackupNote;
   // After the last checks and the backup, just before the move (tests stand
   // in here for a player that starts).
   std::function<void()> beforeMove;

@@ -15,7 +15,11 @@ std::optional<std::string> ReadWholeFile(const CSharedString& path) {
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return std::nullopt;
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.get(), &size) || static_cast<uint64_t>(size.QuadPart) > SIZE_MAX / 2) return std::nullopt;
+  if (!::GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  if (static_cast<uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
+    ::SetLastError(ERROR_FILE_TOO_LARGE);
+    return std::nullopt;
+  }
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
   size_t done = 0;
   while (done < bytes.size()) {

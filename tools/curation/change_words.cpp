@@ -1,5 +1,6 @@
 #include "tools/curation/change_words.h"
 
+#include "stats/categories.h"
 #include "tools/backups/backup_folder.h"
 #include "tools/curation/curation_text.h"
 #include "tools/counts_file/writers_lock.h"
@@ -44,7 +45,35 @@ std::u16string PlayerStarted(const ChangeResult& result, WordsFor audience) {
   return text;
 }
 
+std::u16string FileName(const CSharedString& path) {
+  const std::u16string_view text = path.View();
+  const size_t slash = text.find_last_of(u"\\/");
+  return std::u16string(slash == std::u16string_view::npos ? text : text.substr(slash + 1));
+}
+
 }  // namespace
+
+std::u16string ChangeNote(const ChangeRequest& request) {
+  const std::u16string category =
+      request.nCategory >= 0 && request.nCategory < kCategoryCount
+          ? std::u16string(kCategories[static_cast<size_t>(request.nCategory)].pszTitle)
+          : std::u16string();
+  switch (request.kind) {
+    case ChangeKind::kImport: return u"Import of " + FileName(request.strSource);
+    case ChangeKind::kImportLibrary: return u"Start from the Player's Counts";
+    case ChangeKind::kMerge: return u"Adding the counts of " + FileName(request.strSource);
+    case ChangeKind::kRename: return u"Rename of " + category + u" \"" + request.strValue + u"\"";
+    case ChangeKind::kRemove: {
+      std::u16string note = u"Removal of " + category + u" \"" + request.strValue + u"\"";
+      if (!request.moreValues.empty()) {
+        note += u" and " + DecimalText(static_cast<long long>(request.moreValues.size())) + u" more";
+      }
+      return note;
+    }
+    case ChangeKind::kRestore: return u"Restore of " + FileName(request.strSource);
+  }
+  return {};
+}
 
 std::u16string RefusalWords(ChangeRefusal refusal, const CountsFile& database, WordsFor audience, bool bDryRun) {
   const bool bWindow = audience == WordsFor::kWindow;

@@ -22,4 +22,8 @@ std::u16string RefusalWords(ChangeRefusal refusal, const CountsFile& database, W
 // done, a dry run and a confirmation that said no.
 std::u16string OutcomeWords(const ChangeRequest& request, const ChangeResult& result, WordsFor audience);
 
+// Which change a backup was made before, as its note records it and lists
+// show it after "before": "Rename of Artist "Beatles"".
+std::u16string ChangeNote(const ChangeRequest& request);
+
 }  // namespace tallix

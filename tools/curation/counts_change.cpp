@@ -1,6 +1,7 @@
 #include "tools/curation/counts_change.h"
 
 #include "text/wide_text.h"
+#include "tools/curation/change_words.h"
 #include "tools/block/plugin_presence.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/counts_file/whole_file.h"
@@ -133,10 +134,12 @@ class CChange {
 
   void Write() {
     ChangeResult& result = m_result;
+    CountsWriteHooks write = m_hooks.write;
+    if (write.strBackupNote.empty()) write.strBackupNote = ChangeNote(m_request);
     const CountsWriteResult written =
         m_request.kind == ChangeKind::kRestore
-            ? ReplaceCountsFileWithBytes(result.database, result.source.strBytes, m_hooks.write)
-            : ReplaceCountsFile(result.database, result.database.db, m_hooks.write);
+            ? ReplaceCountsFileWithBytes(result.database, result.source.strBytes, write)
+            : ReplaceCountsFile(result.database, result.database.db, write);
     switch (written.outcome) {
       case CountsWriteOutcome::kDone:
         result.outcome = written.bPluginStarted ? ChangeOutcome::kDonePlayerStarted : ChangeOutcome::kDone;

@@ -230,7 +230,8 @@ int ListBackupsCommand(const CSharedString& path, const ConsoleOutput& out) {
     line += number + u"  " + backup.strName + u"  " + BackupTimeText(backup.name.time) + u" " +
             LocalTimeOf(backup.name.time) + (LiesInTheFuture(backup.name) ? u" in the future" : u"") + u"  " +
             DecimalText(static_cast<long long>(backup.nSize)) + u" bytes  " +
-            ContentsText(ReadCountsFile(CSharedString(backup.strPath))) + u"\n";
+            ContentsText(ReadCountsFile(CSharedString(backup.strPath))) +
+            (backup.strNote.empty() ? u"" : u"  before " + backup.strNote) + u"\n";
     out.Write(line);
   }
   return kExitDone;

@@ -120,8 +120,8 @@ const char16_t kBackupsUsage[] =
     u"Usage: tallix-db backups [DATABASE]\n"
     u"Lists the backups in Backups\\ beside DATABASE, newest first, numbered from 1: the name, the\n"
     u"time it was made (UTC, then local time), its size, and the values and plays it holds in all,\n"
-    u"or \"damaged\". A backup whose name lies in the future (the clock was set back, or it came\n"
-    u"from another PC) says so.\n"
+    u"or \"damaged\", and the change it was made before. A backup whose name lies in the future\n"
+    u"(the clock was set back, or it came from another PC) says so.\n"
     u"Exit status: 0 listed (also none), 2 bad command line.\n";
 
 const char16_t kRestoreUsage[] =

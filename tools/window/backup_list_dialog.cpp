@@ -4,6 +4,8 @@
 
 #include "tools/backups/backup_names.h"
 #include "tools/formats/number_text.h"
+#include "tools/local_time/local_time_text.h"
+#include "tools/window/display_text.h"
 #include "tools/window/dialog_procedure.h"
 #include "tools/window/list_cells.h"
 #include "tools/window/window_ids.h"
@@ -28,8 +30,9 @@ void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
     const wchar_t* pszTitle;
     int nFormat;
     int cx;  // dialog units
-  } const columns[] = {{L"No.", LVCFMT_RIGHT, 18},  {L"Name", LVCFMT_LEFT, 122}, {L"Time", LVCFMT_LEFT, 94},
-                       {L"Size", LVCFMT_RIGHT, 52}, {L"Contents", LVCFMT_LEFT, 94}};
+  } const columns[] = {{L"No.", LVCFMT_RIGHT, 18},      {L"Name", LVCFMT_LEFT, 122}, {L"Time", LVCFMT_LEFT, 86},
+                       {L"Size", LVCFMT_RIGHT, 52},     {L"Contents", LVCFMT_LEFT, 94},
+                       {L"Made before", LVCFMT_LEFT, 140}};
   int index = 0;
   for (const Column& c : columns) {
     RECT width{0, 0, c.cx, 0};
@@ -47,9 +50,10 @@ void FillList(HWND hDlg, const std::vector<ListedBackup>& backups) {
   for (const ListedBackup& backup : backups) {
     SetListCell(hList, row, 0, Wide(DecimalText(static_cast<long long>(row + 1))));
     SetListCell(hList, row, 1, Wide(backup.file.strName));
-    SetListCell(hList, row, 2, Wide(BackupTimeText(backup.file.name.time)));
+    SetListCell(hList, row, 2, Wide(BackupLocalTime(backup.file)));
     SetListCell(hList, row, 3, Wide(DecimalText(static_cast<long long>(backup.file.nSize)) + u" bytes"));
     SetListCell(hList, row, 4, Wide(backup.strContents));
+    SetListCell(hList, row, 5, Wide(DisplayText(backup.file.strNote)));
     ++row;
   }
   // The newest is chosen until another is.
@@ -101,11 +105,19 @@ INT_PTR CALLBACK BackupListProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM 
 
 }  // namespace
 
+std::u16string BackupLocalTime(const BackupFile& backup) {
+  const BackupTime& time = backup.name.time;
+  const std::optional<uint64_t> ticks =
+      FileTicksOfUtc(time.nYear, time.nMonth, time.nDay, time.nHour, time.nMinute, time.nSecond);
+  return ticks ? LocalDateTimeText(*ticks, Seconds::kShown) : BackupTimeText(time);
+}
+
 std::optional<size_t> ChooseBackup(HWND hOwner, const std::u16string& database,
                                    const std::vector<ListedBackup>& backups) {
   BackupChoice choice{database, backups, std::nullopt};
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RESTORE_BACKUP), hOwner, BackupListProc,
-                    reinterpret_cast<LPARAM>(&choice));
+  if (RunDialog(hOwner, IDD_RESTORE_BACKUP, BackupListProc, reinterpret_cast<LPARAM>(&choice)) == kDialogFailed) {
+    return std::nullopt;
+  }
   return choice.chosen;
 }
 

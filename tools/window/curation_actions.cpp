@@ -1,6 +1,7 @@
 #include "tools/window/curation_actions.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <optional>
@@ -43,6 +44,37 @@ bool Refused(const CurationContext& context, ChangeRefusal refusal) {
   return true;
 }
 
+std::u16string PlaysText(long long count);
+std::u16string CategoryTitle(int category);
+
+// The status line's words on a change written, and the value to select:
+// the one that holds the plays after a rename or merge.
+ChangeFeedback FeedbackOf(const ChangeRequest& request, const ChangeResult& result) {
+  ChangeFeedback feedback;
+  switch (request.kind) {
+    case ChangeKind::kRename:
+      feedback.strDone = RenameText(result.rename, request.nCategory);
+      feedback.strSelect = result.rename.kind == RenameKind::kMerge ? std::u16string(result.rename.into.strValue.View())
+                                                                    : request.strNewText;
+      break;
+    case ChangeKind::kRemove:
+      if (result.removals.size() == 1) {
+        feedback.strDone = RemoveText(result.removals.front(), request.nCategory);
+      } else {
+        long long plays = 0;
+        for (const RemoveResult& removal : result.removals) plays += removal.removed.nCount;
+        feedback.strDone = u"Removed " + DecimalText(static_cast<long long>(result.removals.size())) + u" values of " +
+                           CategoryTitle(request.nCategory) + u" with their " + PlaysText(plays) + u".";
+      }
+      break;
+    case ChangeKind::kMerge: feedback.strDone = u"Added the counts of " + result.source.strPath + u"."; break;
+    case ChangeKind::kRestore: feedback.strDone = u"Restored the backup " + result.source.strPath + u"."; break;
+    case ChangeKind::kImport:
+    case ChangeKind::kImportLibrary: break;
+  }
+  return feedback;
+}
+
 // A change made: it is undone by its backup. The changes before it can be
 // undone in order only when the file held exactly what the last of them
 // wrote (no other program wrote it since), and was there (a change of a file
@@ -55,8 +87,9 @@ AfterAction Finish(const CurationContext& context, const ChangeRequest& request,
     if (result.strBackup.empty()) {
       context.undo.clear();
     } else {
-      context.undo.push_back({result.strBackup, result.written});
+      context.undo.push_back({result.strBackup, result.written, ChangeNote(request)});
     }
+    context.feedback = FeedbackOf(request, result);
   }
   if (const std::u16string text = OutcomeWords(request, result, WordsFor::kWindow); !text.empty()) {
     Say(context, text, MB_OK | (result.outcome == ChangeOutcome::kNotWritten ? MB_ICONERROR : MB_ICONWARNING));
@@ -68,6 +101,13 @@ ChangeHooks Confirming(std::function<bool(const ChangeResult&)> confirm) {
   ChangeHooks hooks;
   hooks.confirm = std::move(confirm);
   return hooks;
+}
+
+// The user's Documents folder; empty when it cannot be found.
+std::wstring DocumentsFolder() {
+  wchar_t szPath[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, szPath))) return {};
+  return szPath;
 }
 
 std::u16string PlaysText(long long count) { return DecimalText(count) + (count == 1 ? u" play" : u" plays"); }
@@ -99,7 +139,21 @@ AfterAction RenameOrMergeValue(const CurationContext& context) {
   request.nCategory = counts.Category();
   request.strValue = context.selected.front();
   request.strNewText = *newText;
-  return Finish(context, request, RunCountsChange(request));
+  // What the dialog said it does, from the counts it showed. When the file
+  // as read now gives another change (a save made the new text a value, so
+  // the rename became a merge), it is asked again.
+  const std::u16string planned = RenameText(PlanRename(counts.Database(), request.nCategory, request.strValue,
+                                                       request.strNewText),
+                                            request.nCategory);
+  const auto confirm = [&](const ChangeResult& change) {
+    const std::u16string now = RenameText(change.rename, request.nCategory);
+    if (now == planned) return true;
+    return Say(context,
+               u"The counts changed while the dialog was open (the player or another program saved them). Now:\n\n" +
+                   DisplayText(now) + u"\n\nGo ahead?",
+               MB_YESNO | MB_ICONQUESTION) == IDYES;
+  };
+  return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
 
 AfterAction RemoveValues(const CurationContext& context) {
@@ -157,6 +211,7 @@ AfterAction UndoLastChange(const CurationContext& context) {
     case ChangeOutcome::kDonePlayerStarted:
       // The backup the restore made is no change to undo. The file holds
       // what the change before left, written anew.
+      context.feedback = {u"Undid " + step.strNote + u".", {}};
       context.undo.pop_back();
       if (!context.undo.empty()) context.undo.back().written = result.written;
       if (result.outcome == ChangeOutcome::kDone) return AfterAction::kReadFileAgain;
@@ -196,15 +251,19 @@ AfterAction AddCountsFromFile(const CurationContext& context) {
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = kAddFromFileTitle;
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  // The user's Documents the first time, then the folder used last.
+  static std::wstring s_lastFolder;
+  const std::wstring startFolder = s_lastFolder.empty() ? DocumentsFolder() : s_lastFolder;
+  dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
   if (!::GetOpenFileNameW(&dialog)) return AfterAction::kNothing;
   file.resize(std::wcslen(file.c_str()));
+  if (const size_t slash = file.find_last_of(L'\\'); slash != std::wstring::npos) s_lastFolder = file.substr(0, slash);
   ChangeRequest request;
   request.kind = ChangeKind::kMerge;
   request.strDatabase = context.window.strPath;
   request.strSource = FromWide(file.c_str());
   const auto confirm = [&](const ChangeResult& change) {
-    return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath,
-                        MergeSummaryText(change.merge));
+    return ConfirmMerge(context.window.hOwner, change.source.strPath, change.database.strPath, change.merge);
   };
   return Finish(context, request, RunCountsChange(request, Confirming(confirm)));
 }
@@ -229,9 +288,10 @@ AfterAction RestoreABackup(const CurationContext& context) {
   request.strDatabase = context.window.strPath;
   request.strSource = CSharedString(backup.file.strPath);
   const auto confirm = [&](const ChangeResult& change) {
-    const std::u16string text = u"Put this backup in the database file's place?\n\n" + backup.file.strName + u" (" +
-                                BackupTimeText(backup.file.name.time) + u"): " + ContentsText(change.source) +
-                                u"\n\n" + HoldsText(change.database);
+    std::u16string made = u"The backup of " + BackupLocalTime(backup.file);
+    if (!backup.file.strNote.empty()) made += u", made before the " + DisplayText(backup.file.strNote);
+    const std::u16string text = u"Restore the counts from this backup?\n\n" + made + u":\n" + backup.file.strName +
+                                u", " + ContentsText(change.source) + u"\n\n" + HoldsText(change.database);
     return Say(context, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
   };
   return Finish(context, request, RunCountsChange(request, Confirming(confirm)));

@@ -20,16 +20,24 @@ namespace tallix {
 struct UndoStep {
   std::u16string strBackup;
   ContentStamp written;
+  std::u16string strNote;  // the change, as Undo's menu item names it: "Rename of Artist "Cy""
 };
 
 // The window's changes, oldest first; an undo takes the last.
 using UndoSteps = std::vector<UndoStep>;
+
+// What the window tells and selects once a change is written or undone.
+struct ChangeFeedback {
+  std::u16string strDone;    // for the status line: what was done or undone
+  std::u16string strSelect;  // the value of the shown category to select; empty: none
+};
 
 struct CurationContext {
   const ActionContext& window;
   // The values of the shown category selected in the list, in its order.
   std::vector<std::u16string> selected;
   UndoSteps& undo;
+  ChangeFeedback& feedback;
 };
 
 AfterAction RenameOrMergeValue(const CurationContext& context);

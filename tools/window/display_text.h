@@ -10,4 +10,10 @@ namespace tallix {
 
 std::u16string DisplayText(std::u16string_view value);
 
+// A text with values in it as a menu item shows it: DisplayText, each "&"
+// doubled (a single one would underline the next letter), and cut with an
+// ellipsis past kMenuTextUnits units, which a menu would not wrap.
+inline constexpr size_t kMenuTextUnits = 60;
+std::u16string MenuItemText(std::u16string_view text);
+
 }  // namespace tallix

@@ -15,10 +15,13 @@
 #include "tools/block/block_reader.h"
 #include "tools/counts_file/counts_file_reading.h"
 #include "tools/formats/number_text.h"
+#include "tools/local_time/local_time_text.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
+#include "tools/window/help_actions.h"
 #include "tools/window/rows_clipboard.h"
 #include "tools/window/status_text.h"
+#include "tools/window/type_ahead.h"
 #include "tools/window/window_ids.h"
 #include "tools/window/window_message.h"
 #include "win32/com_apartment.h"
@@ -39,6 +42,7 @@ constexpr UINT_PTR kCollateTimer = 2;
 constexpr UINT kCollateDelayMs = 300;
 constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
+constexpr wchar_t kRankTitle[] = L"Rank";
 
 enum ValueColumn { kRankColumn, kValueColumn, kPlaysColumn, kBarColumn };
 
@@ -156,6 +160,13 @@ bool CMainWindow::HandleKeyboardMessage(MSG& msg) {
   return ::IsDialogMessageW(m_hWnd, &msg) != FALSE;
 }
 
+void CMainWindow::ShowDoneText(std::u16string text) {
+  m_strDoneText = std::move(text);
+  if (m_hWnd) ShowStatus();
+}
+
+void CMainWindow::SelectValueAfterReading(std::u16string value) { m_selectAfterReading = std::move(value); }
+
 LRESULT CALLBACK CMainWindow::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (nMessage == WM_NCCREATE) {
     auto* pSelf = static_cast<CMainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -186,7 +197,16 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND: OnCommand(wParam, lParam); return 0;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_TIMER:
-      if (wParam == kPollTimer) UpdateView(PollPlayer());
+      if (wParam == kPollTimer) {
+        if (InModal()) {
+          // Only watched: a player that comes and goes meanwhile leaves its
+          // save to be read afterwards.
+          m_bSavedMeanwhile |= m_watch.Look().bSaved;
+          m_bPollMissed = true;
+        } else {
+          UpdateView(PollPlayer());
+        }
+      }
       if (wParam == kCollateTimer) {
         ::KillTimer(m_hWnd, kCollateTimer);
         m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
@@ -199,6 +219,8 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
+    case WM_ENTERMENULOOP: EnterModal(); return 0;
+    case WM_EXITMENULOOP: LeaveModal(); return 0;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case kCollatedMessage:
@@ -250,7 +272,7 @@ void CMainWindow::CreateControls() {
                              WS_EX_CLIENTEDGE);
   ::SendMessageW(hValues, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
-  AddColumn(hValues, kRankColumn, L"Rank", LVCFMT_RIGHT);
+  AddColumn(hValues, kRankColumn, kRankTitle, LVCFMT_RIGHT);
   AddColumn(hValues, kValueColumn, L"Value", LVCFMT_LEFT);
   AddColumn(hValues, kPlaysColumn, L"Plays", LVCFMT_RIGHT);
   AddColumn(hValues, kBarColumn, L"", LVCFMT_LEFT);
@@ -260,7 +282,7 @@ void CMainWindow::CreateControls() {
                            WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, IDC_LIVE,
                            WS_EX_CLIENTEDGE);
   ::SendMessageW(hLive, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
-  AddColumn(hLive, kRankColumn, L"Rank", LVCFMT_RIGHT);
+  AddColumn(hLive, kRankColumn, kRankTitle, LVCFMT_RIGHT);
   AddColumn(hLive, kValueColumn, L"Value", LVCFMT_LEFT);
   AddColumn(hLive, kPlaysColumn, L"Plays", LVCFMT_RIGHT);
 
@@ -318,7 +340,16 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDM_NEXT_TAB: SwitchTab(1); break;
     case IDM_PREVIOUS_TAB: SwitchTab(-1); break;
     case IDM_WEB_SITE: RunAction(OpenWebSite); break;
-    case IDM_ABOUT: RunAction(ShowAboutTallix); break;
+    case IDM_GUIDE: RunAction(OpenTallixGuide); break;
+    case IDM_ABOUT: RunAction(ShowAboutBox); break;
+    case IDM_SORT_RANK: ApplySort({SortColumn::kRank, false}); break;
+    case IDM_SORT_VALUE: ApplySort({SortColumn::kValue, false}); break;
+    case IDM_SORT_PLAYS: ApplySort({SortColumn::kPlays, false}); break;
+    case IDM_SORT_REVERSE:
+      if (m_counts.Sort().column != SortColumn::kExportOrder) {
+        ApplySort({m_counts.Sort().column, !m_counts.Sort().bReversed});
+      }
+      break;
     // In the filter box, the box's own text.
     case IDM_COPY:
       if (::GetFocus() == Child(IDC_FILTER)) {
@@ -351,8 +382,7 @@ LRESULT CMainWindow::OnNotify(const NMHDR& header) {
   switch (header.idFrom) {
     case IDC_TABS:
       if (header.code == TCN_SELCHANGE) {
-        m_counts.SelectCategory(static_cast<int>(::SendMessageW(Child(IDC_TABS), TCM_GETCURSEL, 0, 0)));
-        UpdateView(kCategoryChanged);
+        ShowCategory(static_cast<int>(::SendMessageW(Child(IDC_TABS), TCM_GETCURSEL, 0, 0)));
       }
       return 0;
     case IDC_VALUES:
@@ -362,6 +392,7 @@ LRESULT CMainWindow::OnNotify(const NMHDR& header) {
       if (header.code == NM_CUSTOMDRAW) {
         return OnValuesCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
       }
+      if (header.code == LVN_ODFINDITEMW) return OnValuesFindItem(*reinterpret_cast<const NMLVFINDITEMW*>(&header));
       if (header.code == LVN_COLUMNCLICK) SortByColumn(reinterpret_cast<const NMLISTVIEW*>(&header)->iSubItem);
       if (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey == VK_DELETE) {
         ::PostMessageW(m_hWnd, WM_COMMAND, IDM_REMOVE, 0);
@@ -403,7 +434,25 @@ void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
   const auto selected = ::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0);
   ::EnableMenuItem(hMenu, IDM_RENAME, MF_BYCOMMAND | (selected == 1 ? MF_ENABLED : MF_GRAYED));
   ::EnableMenuItem(hMenu, IDM_REMOVE, MF_BYCOMMAND | (selected > 0 ? MF_ENABLED : MF_GRAYED));
-  ::EnableMenuItem(hMenu, IDM_UNDO, MF_BYCOMMAND | (bInFilter || !m_undo.empty() ? MF_ENABLED : MF_GRAYED));
+  // In the filter box, Ctrl+Z is the box's own undo of its typing: the menu
+  // says which undo runs.
+  const bool bUndo = bInFilter ? ::SendMessageW(Child(IDC_FILTER), EM_CANUNDO, 0, 0) != 0 : !m_undo.empty();
+  const std::wstring undo = bInFilter        ? L"&Undo Typing\tCtrl+Z"
+                           : m_undo.empty() ? L"&Undo\tCtrl+Z"
+                                            : L"&Undo " + Wide(MenuItemText(m_undo.back().strNote)) + L"\tCtrl+Z";
+  ::ModifyMenuW(hMenu, IDM_UNDO, MF_BYCOMMAND | MF_STRING | (bUndo ? MF_ENABLED : MF_GRAYED), IDM_UNDO, undo.c_str());
+  // The order shown: a bullet at its column, a check at Reverse.
+  const SortOrder sort = m_counts.Sort();
+  const UINT sorted = sort.column == SortColumn::kRank    ? IDM_SORT_RANK
+                      : sort.column == SortColumn::kValue ? IDM_SORT_VALUE
+                      : sort.column == SortColumn::kPlays ? IDM_SORT_PLAYS
+                                                          : 0;
+  for (UINT nId : {IDM_SORT_RANK, IDM_SORT_VALUE, IDM_SORT_PLAYS}) {
+    ::CheckMenuItem(hMenu, nId, MF_BYCOMMAND | MF_UNCHECKED);
+  }
+  if (sorted) ::CheckMenuRadioItem(hMenu, IDM_SORT_RANK, IDM_SORT_PLAYS, sorted, MF_BYCOMMAND);
+  ::CheckMenuItem(hMenu, IDM_SORT_REVERSE, MF_BYCOMMAND | (sort.bReversed ? MF_CHECKED : MF_UNCHECKED));
+  ::EnableMenuItem(hMenu, IDM_SORT_REVERSE, MF_BYCOMMAND | (sorted ? MF_ENABLED : MF_GRAYED));
 }
 
 // The list's context menu: at the pointer for a right click; for Shift+F10
@@ -452,6 +501,27 @@ void CMainWindow::OnValuesHeaderNotify(const NMHEADERW& header) {
   m_columnWidths = widths;
 }
 
+// Type-ahead: the list control gathers the letters and asks for the row;
+// the value as shown is what a person types, never the rank.
+LRESULT CMainWindow::OnValuesFindItem(const NMLVFINDITEMW& find) {
+  if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+  const size_t rows = m_counts.RowCount();
+  HWND hValues = Child(IDC_VALUES);
+  const auto focused = static_cast<int>(::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const bool bPartial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+  const StartsWith startsWith = [&](size_t row, std::u16string_view typed) {
+    const std::u16string shown = DisplayText(m_counts.Row(row).strValue);
+    if (bPartial ? shown.size() < typed.size() : shown.size() != typed.size()) return false;
+    // As the list control matches its own items: the user's locale, case ignored.
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, AsWide(shown), static_cast<int>(typed.size()),
+                            AsWide(typed), static_cast<int>(typed.size())) == CSTR_EQUAL;
+  };
+  const std::optional<size_t> found =
+      FindTypedRow(AsView(find.lvfi.psz), static_cast<size_t>(std::max(find.iStart, 0)),
+                   focused >= 0 ? std::optional<size_t>(static_cast<size_t>(focused)) : std::nullopt, rows, startsWith);
+  return found ? static_cast<LRESULT>(*found) : -1;
+}
+
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
   int cx = 0, cy = 0;
   MinimumWindowSize(static_cast<int>(m_nDpi), cx, cy);
@@ -465,14 +535,36 @@ OfferedActions CMainWindow::Offered() const { return OfferedActionsFor(m_counts.
 
 void CMainWindow::RunAction(AfterAction (*action)(const ActionContext&)) {
   const ActionContext context{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
-  if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+  EnterModal();
+  const AfterAction after = action(context);
+  if (after == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+  LeaveModal();
 }
 
 void CMainWindow::RunCuration(AfterAction (*action)(const CurationContext&)) {
   const ActionContext window{m_hWnd, m_nDpi, m_counts, m_strPath, Offered()};
-  const CurationContext context{window, SelectedValues(), m_undo};
-  if (action(context) == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+  ChangeFeedback feedback;
+  const CurationContext context{window, SelectedValues(), m_undo, feedback};
+  EnterModal();
+  const AfterAction after = action(context);
+  // The changed value stays selected (the merged-into one after a merge),
+  // and the status line says what was done or undone.
+  if (!feedback.strSelect.empty()) SelectValueAfterReading(feedback.strSelect);
+  if (after == AfterAction::kReadFileAgain && m_hWnd) UpdateView(PollPlayer() | ReadFile());
+  if (!feedback.strDone.empty() && m_hWnd) ShowDoneText(DisplayText(feedback.strDone));
+  LeaveModal();
 }
+
+void CMainWindow::EnterModal() { ++m_nModalDepth; }
+
+void CMainWindow::LeaveModal() {
+  if (m_nModalDepth > 0) --m_nModalDepth;
+  if (InModal() || !m_bPollMissed || !m_hWnd) return;
+  m_bPollMissed = false;
+  UpdateView(PollPlayer());
+}
+
+bool CMainWindow::InModal() const { return m_nModalDepth > 0 || MessageOpen(); }
 
 std::vector<std::u16string> CMainWindow::SelectedValues() {
   std::vector<std::u16string> values;
@@ -498,25 +590,22 @@ void CMainWindow::SortByColumn(int column) {
                              : column == kPlaysColumn ? SortColumn::kPlays
                                                       : SortColumn::kExportOrder;
   if (clicked == SortColumn::kExportOrder) return;  // the bars' column
+  ApplySort(ClickedSort(m_counts.Sort(), clicked));
+}
+
+// The selected values stay selected in their new rows, and the list shows
+// the focused one (or its top), as Explorer does after a sort.
+void CMainWindow::ApplySort(SortOrder order) {
   if (m_collating.IsRunning()) TakeCollations();
-  m_counts.SetSort(ClickedSort(m_counts.Sort(), clicked));
-  // The rows under the selection are others now: it starts again at the
-  // top. Wine's list control goes over every row for a change of all rows'
-  // state, so only rows that have the state are changed.
   HWND hValues = Child(IDC_VALUES);
-  LVITEMW none{};
-  if (::SendMessageW(hValues, LVM_GETSELECTEDCOUNT, 0, 0) > 0) {
-    none.stateMask = LVIS_SELECTED;
-    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-  }
-  const auto focused = ::SendMessageW(hValues, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
-  if (focused >= 0) {
-    none.stateMask = LVIS_FOCUSED;
-    ::SendMessageW(hValues, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&none));
-  }
+  ListPlace place = TakeListPlace(hValues, m_counts);
+  place.top.reset();
+  place.nTopRow = 0;
+  m_counts.SetSort(order);
   ShowSortArrows();
   UpdateView(kRowOrderChanged);
   ::SendMessageW(hValues, LVM_ENSUREVISIBLE, 0, FALSE);
+  PutListPlace(hValues, m_counts, place);
 }
 
 void CMainWindow::TakeCollations() {
@@ -595,12 +684,29 @@ void CMainWindow::SwitchTab(int step) {
   const int current = static_cast<int>(::SendMessageW(hTabs, TCM_GETCURSEL, 0, 0));
   const int next = ((current + step) % kCategoryCount + kCategoryCount) % kCategoryCount;
   ::SendMessageW(hTabs, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
-  m_counts.SelectCategory(next);
+  ShowCategory(next);
+}
+
+void CMainWindow::ShowCategory(int category) {
+  if (category == m_counts.Category()) return;
+  HWND hValues = Child(IDC_VALUES);
+  m_categoryPlaces[static_cast<size_t>(m_counts.Category())] = TakeListPlace(hValues, m_counts);
+  m_counts.SelectCategory(category);
   UpdateView(kCategoryChanged);
+  const std::optional<ListPlace>& place = m_categoryPlaces[static_cast<size_t>(m_counts.Category())];
+  PutListPlace(hValues, m_counts, place.value_or(ListPlace()));
 }
 
 ViewChange CMainWindow::ReadFile() {
   m_collating.Cancel();
+  // The place in the list by value, put back once the rows are shown; an
+  // action's value in place of it.
+  if (m_selectAfterReading) {
+    m_placeAfterReading = PlaceOfValue(std::move(*m_selectAfterReading));
+    m_selectAfterReading.reset();
+  } else if (!m_placeAfterReading) {
+    m_placeAfterReading = TakeListPlace(Child(IDC_VALUES), m_counts);
+  }
   m_counts.Load(ReadCountsFile(m_strPath));
   ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
   return kFileChanged;
@@ -615,8 +721,27 @@ ViewChange CMainWindow::PollPlayer() {
   ViewChange changes = kNoViewChange;
   if (look.bLives != m_live.PluginLives()) changes |= kPresenceChanged;
   if (m_live.Update(look.bLives, snapshot)) changes |= kLiveChanged;
-  if (look.bSaved) changes |= ReadFile();
+  // A plug-in object's end is seen twice, by its shutdown event and by its
+  // going; the file is read again only when the save changed it.
+  const bool bSaved = look.bSaved || std::exchange(m_bSavedMeanwhile, false);
+  if (bSaved && FileChangedSinceReading()) {
+    m_strDoneText.clear();
+    changes |= ReadFile();
+  }
   return changes;
+}
+
+bool CMainWindow::FileChangedSinceReading() const {
+  const CountsFile& read = m_counts.File();
+  if (read.state == CountsFileState::kUnreadable) return true;
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  if (!::GetFileAttributesExW(AsWide(m_strPath), GetFileExInfoStandard, &now)) {
+    return read.state != CountsFileState::kMissing;
+  }
+  const uint64_t size = (static_cast<uint64_t>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
+  const FileTicks written =
+      (static_cast<uint64_t>(now.ftLastWriteTime.dwHighDateTime) << 32) | now.ftLastWriteTime.dwLowDateTime;
+  return read.state == CountsFileState::kMissing || size != read.nSize || written != read.nLastWrite;
 }
 
 // What the controls show ----------------------------------------------------------
@@ -633,6 +758,10 @@ void CMainWindow::UpdateView(ViewChange changes) {
   if (Touches(changes, kSizeChanged | kMetricsChanged)) ApplyLayout();
   if (Touches(changes, kFileChanged | kSizeChanged | kMetricsChanged)) ShowStatus();
   if (Touches(changes, kFileChanged | kCategoryChanged | kFilterChanged | kRowOrderChanged)) ShowRows(changes);
+  if (Touches(changes, kFileChanged) && m_placeAfterReading) {
+    PutListPlace(hValues, m_counts, *m_placeAfterReading);
+    m_placeAfterReading.reset();
+  }
   if (Touches(changes, kLiveChanged | kPresenceChanged | kCategoryChanged)) ShowLiveList();
 }
 
@@ -685,8 +814,10 @@ void CMainWindow::ShowStatus() {
   StatusParts parts = ComputeStatusParts(client.right, static_cast<int>(m_nDpi));
   ::SendMessageW(hStatus, SB_SETPARTS, static_cast<WPARAM>(std::size(parts.edges)),
                  reinterpret_cast<LPARAM>(parts.edges));
-  ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(m_counts.Path()).c_str()));
-  ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(SavedText(m_counts.LastWritten())).c_str()));
+  const std::u16string& first = m_strDoneText.empty() ? m_counts.Path() : m_strDoneText;
+  ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(first).c_str()));
+  const std::u16string saved = SavedText(LocalDateTimeText(m_counts.File().nLastWrite));
+  ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(saved).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
 }
 
@@ -749,8 +880,13 @@ LRESULT CMainWindow::OnValuesCustomDraw(NMLVCUSTOMDRAW& draw) {
       if (width <= 0) return CDRF_DODEFAULT;
       const bool bSelected =
           ::SendMessageW(draw.nmcd.hdr.hwndFrom, LVM_GETITEMSTATE, index, LVIS_SELECTED) & LVIS_SELECTED;
+      // A selected row's bar takes the row's text colour: the highlight's
+      // while the list has the focus, the button face's text (the inactive
+      // selection) while it has not.
+      const bool bActive = ::GetFocus() == draw.nmcd.hdr.hwndFrom;
+      const int colour = !bSelected ? COLOR_HIGHLIGHT : bActive ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
       RECT bar{cell.left + inset, cell.top + inset, cell.left + inset + width, cell.bottom - inset};
-      ::FillRect(draw.nmcd.hdc, &bar, ::GetSysColorBrush(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT));
+      ::FillRect(draw.nmcd.hdc, &bar, ::GetSysColorBrush(colour));
       return CDRF_DODEFAULT;
     }
     default: return CDRF_DODEFAULT;
@@ -770,6 +906,9 @@ void CMainWindow::ApplyFonts() {
     const SelectedObject selected(dc.get(), normal.get());
     ::GetTextMetricsW(dc.get(), &metrics);
     ::GetTextExtentPoint32W(dc.get(), L"Filter:", 7, &label);
+    SIZE rank{};
+    ::GetTextExtentPoint32W(dc.get(), kRankTitle, static_cast<int>(std::size(kRankTitle) - 1), &rank);
+    m_nRankTitleWidth = rank.cx;
   }
   m_metrics.nDpi = static_cast<int>(m_nDpi);
   m_metrics.nLineHeight = metrics.tmHeight + metrics.tmExternalLeading;
@@ -779,6 +918,9 @@ void CMainWindow::ApplyFonts() {
     ::SendMessageW(Child(nId), WM_SETFONT, reinterpret_cast<WPARAM>(normal.get()), FALSE);
   }
   ::SendMessageW(Child(IDC_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), FALSE);
+  int padX = 0, padY = 0;
+  TabPadding(m_metrics.nDpi, padX, padY);
+  ::SendMessageW(Child(IDC_TABS), TCM_SETPADDING, 0, MAKELPARAM(padX, padY));
   // The controls hold the new fonts now: the old ones may go.
   m_font = std::move(normal);
   m_boldFont = std::move(bold);
@@ -794,7 +936,7 @@ void CMainWindow::ApplyColumnWidths() {
   auto fit = [&](HWND hList, bool bWithBar) {
     RECT client{};
     ::GetClientRect(hList, &client);
-    ColumnWidths widths = ComputeColumnWidths(client.right, scrollbar, dpi, bWithBar);
+    ColumnWidths widths = ComputeColumnWidths(client.right, scrollbar, dpi, bWithBar, m_nRankTitleWidth);
     if (bWithBar && m_columnWidths) {
       widths.nRank = ScaleForDpi((*m_columnWidths)[0], dpi);
       widths.nValue = ScaleForDpi((*m_columnWidths)[1], dpi);

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tools/window/background_collation.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/curation_actions.h"
+#include "tools/window/list_place.h"
 #include "tools/window/live_model.h"
 #include "tools/window/locale_collator.h"
 #include "tools/window/remembered_view.h"
@@ -61,6 +63,16 @@ class CMainWindow {
   // and the arrows between the controls. True when the message was handled.
   bool HandleKeyboardMessage(MSG& msg);
 
+  // Feedback after a change of the counts, for the actions that make one.
+  // The status line's first part says `text` ("Renamed ...") in place of the
+  // file's path, until another text replaces it or a save by the player is
+  // read. An empty text shows the path again.
+  void ShowDoneText(std::u16string text);
+  // At the next reading of the file (the one after the action), `value` of
+  // the shown category is selected, focused and scrolled into view, in place
+  // of the selection before it; a value that is not there selects nothing.
+  void SelectValueAfterReading(std::u16string value);
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
@@ -76,6 +88,12 @@ class CMainWindow {
   void OnGetMinMaxInfo(MINMAXINFO& info);
   void OnContextMenu(HWND hWnd, LPARAM lParam);
   void OnValuesHeaderNotify(const NMHEADERW& header);
+  LRESULT OnValuesFindItem(const NMLVFINDITEMW& find);
+  // The poll is held while a dialog, a message box or a menu is open, so that
+  // no reading replaces the counts under them; what it missed runs after.
+  void EnterModal();
+  void LeaveModal();
+  bool InModal() const;
 
   void CreateControls();
   // What the window gives an action, and the action run with it.
@@ -86,8 +104,12 @@ class CMainWindow {
   std::vector<std::u16string> SelectedValues();
   void FocusFilter();
   void SwitchTab(int step);
+  // Shows `category`, each category at its own place in the list.
+  void ShowCategory(int category);
   // The list of values: sorted by a click on a header, copied, all selected.
   void SortByColumn(int column);
+  // View > Sort By: a column's order, or the same order reversed.
+  void ApplySort(SortOrder order);
   void ShowSortArrows();
   void CopySelectedRows();
   void SelectAllRows();
@@ -99,6 +121,8 @@ class CMainWindow {
   void TakeCollations();
   // The file read again into the counts model.
   ViewChange ReadFile();
+  // Whether the file on disk is other than the one read.
+  bool FileChangedSinceReading() const;
   // One look at the player; what it changed.
   ViewChange PollPlayer();
 
@@ -121,11 +145,12 @@ class CMainWindow {
   WindowOptions m_options;
   CSharedString m_strPath;
   HWND m_hWnd = nullptr;
-  HWND m_hFocus = nullptr;
-  HWND m_hValuesHeader = nullptr;  // the list of values' header, a child of the list  // the control that had the focus when the window was left
+  HWND m_hFocus = nullptr;  // the control that had the focus when the window was left
+  HWND m_hValuesHeader = nullptr;  // the list of values' header, a child of the list
   UINT m_nDpi = 96;
   LayoutMetrics m_metrics;
   int m_nNoticeLines = 0;
+  int m_nRankTitleWidth = 0;  // "Rank" in the lists' font
   UniqueGdiObject m_font;
   UniqueGdiObject m_boldFont;
   UniqueIcon m_bigIcon;
@@ -143,6 +168,16 @@ class CMainWindow {
   CBackgroundCollation m_collating;
   CLiveModel m_live;
   CPlayerWatch m_watch;
+
+  std::u16string m_strDoneText;  // ShowDoneText's
+  std::optional<std::u16string> m_selectAfterReading;
+  // The place in the list to put back once a new reading is shown.
+  std::optional<ListPlace> m_placeAfterReading;
+  // Each category's place, taken when another was shown.
+  std::array<std::optional<ListPlace>, kCategoryCount> m_categoryPlaces;
+  int m_nModalDepth = 0;
+  bool m_bPollMissed = false;  // a poll came while it was held
+  bool m_bSavedMeanwhile = false;  // and a plug-in object saved then
 };
 
 // The whole program: brings a running window forward instead of opening a

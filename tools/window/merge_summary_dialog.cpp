@@ -1,8 +1,15 @@
 #include "tools/window/merge_summary_dialog.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "stats/categories.h"
+#include "tools/formats/number_text.h"
+#include "tools/window/dialog_layout.h"
 #include "tools/window/dialog_procedure.h"
+#include "tools/window/list_cells.h"
 #include "tools/window/window_ids.h"
-#include "win32/unique_handle.h"
 
 namespace tallix {
 
@@ -12,31 +19,43 @@ std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), 
 
 struct MergeQuestion {
   std::wstring strSource;
-  std::wstring strTable;  // lines end in "\r\n", as an edit control breaks them
-  UniqueGdiObject tableFont;
+  const MergeSummary& summary;
 };
 
-// The dialog's own font, fixed-pitch at the same height: the table's
-// columns are aligned with spaces.
-UniqueGdiObject FixedPitchFontLike(HWND hDlg) {
-  LOGFONTW font{};
-  ::GetObjectW(reinterpret_cast<HGDIOBJ>(::SendMessageW(hDlg, WM_GETFONT, 0, 0)), sizeof font, &font);
-  font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  ::lstrcpynW(font.lfFaceName, L"Courier New", LF_FACESIZE);
-  return UniqueGdiObject(::CreateFontIndirectW(&font));
+std::wstring Number(int64_t value) { return Wide(DecimalText(static_cast<long long>(value))); }
+
+// A row per category, the numbers in columns wide enough for their titles;
+// the category's name takes what they leave.
+void FillSummary(HWND hDlg, const MergeSummary& summary) {
+  HWND hList = ::GetDlgItem(hDlg, IDC_MERGE_TABLE);
+  ::SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  RECT client{};
+  ::GetClientRect(hList, &client);
+  RECT numbers{0, 0, 66, 0};  // dialog units
+  ::MapDialogRect(hDlg, &numbers);
+  const int cxNumber = numbers.right;
+  AddListColumn(hList, 0, L"Category", LVCFMT_LEFT, std::max<int>(client.right - 3 * cxNumber, cxNumber));
+  AddListColumn(hList, 1, L"Values added", LVCFMT_RIGHT, cxNumber);
+  AddListColumn(hList, 2, L"Values raised", LVCFMT_RIGHT, cxNumber);
+  AddListColumn(hList, 3, L"Plays added", LVCFMT_RIGHT, cxNumber);
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const CategoryMerge& merge = summary[static_cast<size_t>(c)];
+    SetListCell(hList, c, 0, Wide(kCategories[static_cast<size_t>(c)].pszTitle));
+    SetListCell(hList, c, 1, Number(merge.nValuesAdded));
+    SetListCell(hList, c, 2, Number(merge.nValuesRaised));
+    SetListCell(hList, c, 3, Number(merge.nPlaysAdded));
+  }
 }
 
 INT_PTR HandleMergeMessage(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (nMessage == WM_COMMAND) return EndOnOkOrCancel(hDlg, wParam);
   if (nMessage != WM_INITDIALOG) return FALSE;
-  auto& question = *reinterpret_cast<MergeQuestion*>(lParam);
+  const auto& question = *reinterpret_cast<const MergeQuestion*>(lParam);
   ::SetDlgItemTextW(hDlg, IDC_MERGE_SOURCE, question.strSource.c_str());
-  question.tableFont = FixedPitchFontLike(hDlg);
-  HWND hTable = ::GetDlgItem(hDlg, IDC_MERGE_TABLE);
-  if (question.tableFont) ::SendMessageW(hTable, WM_SETFONT, reinterpret_cast<WPARAM>(question.tableFont.get()), FALSE);
-  ::SetWindowTextW(hTable, question.strTable.c_str());
+  FillSummary(hDlg, question.summary);
+  FitListRows(hDlg, IDC_MERGE_TABLE, {IDC_MERGE_QUESTION, IDOK, IDCANCEL});
   ::SetFocus(::GetDlgItem(hDlg, IDOK));
-  return FALSE;  // the focus is on Add, not in the table with its text selected
+  return FALSE;  // the focus is on Add
 }
 
 INT_PTR CALLBACK MergeProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam) {
@@ -46,17 +65,10 @@ INT_PTR CALLBACK MergeProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 bool ConfirmMerge(HWND hOwner, const std::u16string& source, const std::u16string& database,
-                  const std::u16string& summary) {
-  MergeQuestion question;
-  question.strSource = L"Adding the counts of " + Wide(source) + L" to " + Wide(database) + L":";
-  for (char16_t unit : summary) {
-    if (unit == u'\n') question.strTable += L'\r';
-    question.strTable += static_cast<wchar_t>(unit);
-  }
-  // The table stays while the dialog does; its font goes after it.
-  const INT_PTR answer = ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MERGE_SUMMARY), hOwner,
-                                           MergeProc, reinterpret_cast<LPARAM>(&question));
-  return answer == IDOK;
+                  const MergeSummary& summary) {
+  // A path to a line, so that neither breaks in the middle of the other.
+  MergeQuestion question{L"Adding the counts of " + Wide(source) + L"\r\nto " + Wide(database) + L":", summary};
+  return RunDialog(hOwner, IDD_MERGE_SUMMARY, MergeProc, reinterpret_cast<LPARAM>(&question)) == IDOK;
 }
 
 }  // namespace tallix

@@ -93,8 +93,7 @@ INT_PTR CALLBACK RenameProc(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lPar
 std::optional<std::u16string> AskNewText(HWND hOwner, const CPlayDatabase& db, int category,
                                          const std::u16string& value) {
   RenameRequest request{db, category, value, value};
-  const INT_PTR answer = ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_RENAME_VALUE), hOwner,
-                                           RenameProc, reinterpret_cast<LPARAM>(&request));
+  const INT_PTR answer = RunDialog(hOwner, IDD_RENAME_VALUE, RenameProc, reinterpret_cast<LPARAM>(&request));
   if (answer != IDOK) return std::nullopt;
   return request.strNewText;
 }

@@ -1,23 +1,10 @@
 #include "tools/window/status_text.h"
 
-#include "tools/formats/number_text.h"
-
 namespace tallix {
 
-namespace {
-
-std::u16string TwoDigits(int value) {
-  std::u16string text = DecimalText(value);
-  return text.size() < 2 ? u"0" + text : text;
-}
-
-}  // namespace
-
-std::u16string SavedText(const std::optional<ReportTime>& lastWritten) {
-  if (!lastWritten) return u"Not saved yet";
-  const ReportTime& t = *lastWritten;
-  return u"Saved " + DecimalText(t.nYear) + u"-" + TwoDigits(t.nMonth) + u"-" + TwoDigits(t.nDay) + u" " +
-         TwoDigits(t.nHour) + u":" + TwoDigits(t.nMinute);
+std::u16string SavedText(std::u16string_view localTime) {
+  if (localTime.empty()) return u"Not saved yet";
+  return u"Saved " + std::u16string(localTime);
 }
 
 std::u16string NoticeText(const CCountsModel& counts, bool bPluginLives, bool bImportOffered) {

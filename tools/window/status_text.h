@@ -3,16 +3,16 @@
 // show while the player runs.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 
-#include "tools/report/html_report.h"
 #include "tools/window/counts_model.h"
 
 namespace tallix {
 
-// "Saved 2026-12-24 13:05", or "Not saved yet" without a file.
-std::u16string SavedText(const std::optional<ReportTime>& lastWritten);
+// "Saved 12/24/2026 1:05 PM" for the file's time as the user reads it
+// (LocalDateTimeText), or "Not saved yet" without one.
+std::u16string SavedText(std::u16string_view localTime);
 // The file's state: StateWords (counts_file.h).
 // The notice above the list: a warning for a damaged file, a pointer to the
 // first steps when nothing was counted, what the lists show while the player

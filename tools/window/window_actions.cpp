@@ -200,13 +200,4 @@ AfterAction OpenWebSite(const ActionContext& context) {
   return AfterAction::kNothing;
 }
 
-AfterAction ShowAboutTallix(const ActionContext& context) {
-  Say(context,
-      AboutTitle() +
-          L"\n\nThe play counts of the Tallix plug-in: the counts saved in the database file, and the live top ten "
-          L"while the player runs.\n\n" TEXT(TALLIX_WEB_ADDRESS),
-      MB_OK | MB_ICONINFORMATION);
-  return AfterAction::kNothing;
-}
-
 }  // namespace tallix

@@ -1,5 +1,5 @@
 // The window's actions, each a function of what the window shows now: the
-// export, the report, the database's folder, the web site, About, and the
+// export, the report, the database's folder, the web site, and the
 // actions that write the database file (starting from the player's counts,
 // and the changes a user makes to the counts). The window only decides when
 // they run: from its menu, its keys or the list's context menu.
@@ -33,7 +33,6 @@ AfterAction OpenListeningReport(const ActionContext& context);
 AfterAction StartFromPlayerCounts(const ActionContext& context);
 AfterAction OpenDatabaseFolder(const ActionContext& context);
 AfterAction OpenWebSite(const ActionContext& context);
-AfterAction ShowAboutTallix(const ActionContext& context);
 
 // "Tallix 1.0.1.0": the About box's first line.
 std::wstring AboutTitle();

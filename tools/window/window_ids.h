@@ -32,6 +32,13 @@
 #define IDM_PREVIOUS_TAB 40013
 #define IDM_WEB_SITE 40020
 #define IDM_ABOUT 40021
+#define IDM_GUIDE 40022
+
+// View > Sort By.
+#define IDM_SORT_RANK 40040
+#define IDM_SORT_VALUE 40041
+#define IDM_SORT_PLAYS 40042
+#define IDM_SORT_REVERSE 40043
 
 // The confirmation of the start from the player's counts.
 #define IDD_IMPORT_CONFIRMATION 200

@@ -78,14 +78,21 @@ StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept {
   return parts;
 }
 
-ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept {
+ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar,
+                                 int rankTitleWidth) noexcept {
   ColumnWidths widths;
-  widths.nRank = ScaleForDpi(48, dpi);
+  // The header's margins on both sides of the title and the arrow's room.
+  widths.nRank = std::max(ScaleForDpi(48, dpi), rankTitleWidth + ScaleForDpi(bWithBar ? 36 : 16, dpi));
   widths.nPlays = ScaleForDpi(64, dpi);
   widths.nBar = bWithBar ? ScaleForDpi(140, dpi) : 0;
   widths.nValue = std::max(listClientWidth - widths.nRank - widths.nPlays - widths.nBar - scrollbarWidth,
                            ScaleForDpi(120, dpi));
   return widths;
+}
+
+void TabPadding(int dpi, int& cx, int& cy) noexcept {
+  cx = ScaleForDpi(9, dpi);
+  cy = ScaleForDpi(3, dpi);
 }
 
 int LabelWidth(int textWidth, int dpi) noexcept { return textWidth + ScaleForDpi(2, dpi); }

@@ -50,11 +50,16 @@ struct StatusParts {
 StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept;
 
 // A list's columns: the value takes what the rank, the plays and the bar
-// (0 for a list without one) leave of the list's client width.
+// (0 for a list without one) leave of the list's client width. The rank's
+// header holds its title (`rankTitleWidth` pixels in the list's font) and,
+// in a list that sorts, the sort arrow beside it.
 struct ColumnWidths {
   int nRank = 0, nValue = 0, nPlays = 0, nBar = 0;
 };
-ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar) noexcept;
+ColumnWidths ComputeColumnWidths(int listClientWidth, int scrollbarWidth, int dpi, bool bWithBar,
+                                 int rankTitleWidth = 0) noexcept;
+// The padding of a tab's label, each side and above and below.
+void TabPadding(int dpi, int& cx, int& cy) noexcept;
 // The filter label's width for its text's: a little room after it.
 int LabelWidth(int textWidth, int dpi) noexcept;
 // The room between a row's bar and its cell's edges.

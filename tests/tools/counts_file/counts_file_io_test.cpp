@@ -152,5 +152,20 @@ TEST_F(CountsFileOnDisk, AReplaceIsRefusedWhileAPluginObjectLivesAndReportsTheSa
   EXPECT_EQ(nowhere.dwError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+// A reading that fails tells why through the thread's last error, set
+// before it returns: the write path tells a moment's hold from a lasting
+// failure by it, and the messages show it.
+TEST_F(CountsFileOnDisk, AFailedReadingSetsItsError) {
+  const UniqueFileHandle folder(::CreateFileW(m_folder.Path(L"").c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  ASSERT_TRUE(folder);
+  std::string bytes;
+  FileTicks lastWrite = 0;
+  ::SetLastError(ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(ReadOpenFile(folder.get(), bytes, lastWrite));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
 }  // namespace
 }  // namespace tallix

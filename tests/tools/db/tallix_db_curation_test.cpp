@@ -109,7 +109,10 @@ class TallixDbCuration : public testing::Test {
  protected:
   // `database` as the file's bytes, or no file; the backups of earlier cases go.
   void Reset(const std::optional<std::string>& database) {
-    for (const std::wstring& name : BackupNames(m_folder.Path(L""))) ::DeleteFileW(Backups(name).c_str());
+    for (const std::wstring& name : BackupNames(m_folder.Path(L""))) {
+      ::DeleteFileW(Backups(name).c_str());
+      ::DeleteFileW(Backups(name.substr(0, name.size() - 4) + L".txt").c_str());  // its note
+    }
     ::RemoveDirectoryW(m_folder.Path(L"Backups").c_str());
     ::DeleteFileW(m_folder.Path(L"Backups").c_str());
     ::DeleteFileW(m_database.c_str());
@@ -331,7 +334,8 @@ TEST_F(TallixDbCuration, TheTwentyNewestBackupsAreKeptListedAndRestoredByteForBy
       continue;
     }
     EXPECT_EQ(ReadBytes(Backups(std::wstring(file.begin(), file.end()))), before[static_cast<size_t>(22 - k)]) << k;
-    EXPECT_NE(line.find(" local)  " + std::to_string(before[22 - k].size()) + " bytes  2 values, 7 plays"),
+    EXPECT_NE(line.find(" local)  " + std::to_string(before[22 - k].size()) + " bytes  2 values, 7 plays  before "
+                        "Rename of Title \"v" + std::to_string(22 - k) + "\""),
               std::string::npos)
         << line;
   }

@@ -22,7 +22,7 @@ done
 listed=$(grep -v -e '^#' -e '^[[:space:]]*$' "$import_list" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
 unlisted=$(LC_ALL=C comm -23 <(cat <<<"$imports") <(cat <<<"$listed"))
 [ -z "$unlisted" ] || fail $'imports functions outside '"$import_list"$':\n'"$unlisted"
-newer=$(grep -i -E ' (GetDpiForWindow|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|GetDpiForSystem|SetProcessDpiAwareness.*|GetTickCount64|TaskDialog.*|SHGetKnownFolderPath|InitializeSRWLock|.*ConditionVariable.*)$' <<<"$imports" || true)
+newer=$(grep -i -E ' (GetDpiForWindow|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|GetDpiForSystem|SetProcessDpiAwareness.*|GetTickCount64|GetDateFormatEx|GetTimeFormatEx|TaskDialog.*|SHGetKnownFolderPath|InitializeSRWLock|.*ConditionVariable.*)$' <<<"$imports" || true)
 [ -z "$newer" ] || fail $'imports functions newer than Windows XP:\n'"$newer"
 [ "$failures" = 0 ] || exit 1
 echo "Tallix.exe: a program with windows, importing only the functions of $(basename "$import_list")"

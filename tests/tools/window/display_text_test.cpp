@@ -20,5 +20,15 @@ TEST(DisplayText, ShowsControlCharactersAsTheirPicturesAndKeepsEverythingElse) {
   for (const Case& c : cases) EXPECT_EQ(DisplayText(c.value), c.shown);
 }
 
+TEST(MenuItemText, DoublesAmpersandsAndCutsLongTexts) {
+  EXPECT_EQ(MenuItemText(u"Rename of Artist \"A&B\""), u"Rename of Artist \"A&&B\"");
+  EXPECT_EQ(MenuItemText(u"line\nbreak"), u"line\u240Abreak");
+  const std::u16string cut = MenuItemText(std::u16string(100, u'x'));
+  EXPECT_EQ(cut.size(), kMenuTextUnits);
+  EXPECT_EQ(cut.back(), u'\u2026');
+  // The doubling comes after the cut, which never splits a pair.
+  EXPECT_EQ(MenuItemText(u"&" + std::u16string(100, u'x')).substr(0, 3), u"&&x");
+}
+
 }  // namespace
 }  // namespace tallix

@@ -9,9 +9,8 @@ namespace tallix {
 namespace {
 
 TEST(StatusText, SaysWhenTheFileWasSaved) {
-  EXPECT_EQ(SavedText(ReportTime{2026, 1, 2, 3, 4}), u"Saved 2026-01-02 03:04");
-  EXPECT_EQ(SavedText(ReportTime{2026, 12, 24, 23, 59}), u"Saved 2026-12-24 23:59");
-  EXPECT_EQ(SavedText(std::nullopt), u"Not saved yet");
+  EXPECT_EQ(SavedText(u"1/3/2027 9:15 AM"), u"Saved 1/3/2027 9:15 AM");
+  EXPECT_EQ(SavedText(u""), u"Not saved yet");
 }
 
 TEST(StatusText, NoticeFitsTheFileAndThePlayer) {

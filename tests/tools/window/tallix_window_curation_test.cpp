@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stats/atomic_file_writer.h"
@@ -147,6 +148,21 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
     PressButton(hDlg, IDOK);
     ASSERT_EQ(TallixDb(L"rename --category Artist " + Quoted(rename.strOld) + L" " + Quoted(rename.strNew)), 0u);
     EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
+    // The status line says what was done, and the value that holds the plays
+    // is the one selected.
+    EXPECT_EQ(window.StatusPart(0), rename.strNotice);
+    const std::vector<int> selected = window.SelectedRows();
+    ASSERT_EQ(selected.size(), 1u);
+    const std::wstring holder = rename.strButton == L"Merge" ? L"The Beatles" : rename.strNew;
+    EXPECT_EQ(window.Rows()[static_cast<size_t>(selected[0])].strValue, holder);
+    // Undo's item names the change it undoes.
+    HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
+    DWORD_PTR done = 0;
+    ::SendMessageTimeoutW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hEdit), 1, SMTO_ABORTIFHUNG,
+                          kWaitMs, &done);
+    wchar_t szUndo[128] = {};
+    ::GetMenuStringW(hEdit, IDM_UNDO, szUndo, 128, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(szUndo), L"&Undo Rename of Artist \"" + rename.strOld + L"\"\tCtrl+Z");
   }
   const std::vector<ShownRow> merged = {
       {L"1", L"The Beatles", L"8"}, {L"2", L"Cyrus", L"4"}, {L"3", L"Ann", L"2"}, {L"4", L"Ben", L"1"}};
@@ -169,11 +185,15 @@ TEST_F(TallixWindowCuration, EachChangeWritesWhatTallixDbWritesAndUndoGoesBackIn
   EXPECT_TRUE(ShowsFile(window, ReadBytes(m_reference)));
   EXPECT_EQ(window.Rows().size(), 2u);
 
-  // Undo, once per change, the last first; then there is nothing to undo.
+  // Undo, once per change, the last first, each saying what it undid; then
+  // there is nothing to undo.
+  const wchar_t* const undone[] = {L"Undid Rename of Artist \"Cy\".", L"Undid Rename of Artist \"Beatles\".",
+                                   L"Undid Removal of Artist \"Ann\" and 1 more."};
   for (size_t step = before.size(); step-- > 0;) {
     SCOPED_TRACE(step);
     window.PressKey('Z', true, [&] { return ReadBytes(m_database) == before[step]; });
     EXPECT_TRUE(ShowsFile(window, before[step]));
+    EXPECT_EQ(window.StatusPart(0), undone[step]);
   }
   HMENU hEdit = ::GetSubMenu(::GetMenu(window.Window()), 1);
   DWORD_PTR result = 0;
@@ -261,6 +281,36 @@ TEST_F(TallixWindowCuration, AWriteBetweenTwoChangesEndsTheUndoChain) {
   EXPECT_NE(::GetMenuState(hEdit, IDM_UNDO, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
+// A save while the Rename dialog is open makes its new text a counted value:
+// the rename would now be a merge, so the window asks again, and No writes
+// nothing.
+TEST_F(TallixWindowCuration, ARenameWhoseTargetChangedAsksAgain) {
+  WindowUnderTest window(Options());
+  ASSERT_NE(window.Window(), nullptr);
+  window.SelectTab(kArtistTab);
+  ASSERT_TRUE(Select(window, {L"Cy"}));
+  window.Command(IDM_RENAME);
+  const HWND hDlg = window.WaitForDialog(kRenameTitle);
+  ASSERT_NE(hDlg, nullptr);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(::GetDlgItem(hDlg, IDC_RENAME_TEXT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Cyrus"),
+                        SMTO_ABORTIFHUNG, kWaitMs, &result);
+  EXPECT_EQ(DialogText(hDlg, IDOK), L"Rename");
+  CPlayDatabase saved = Artists();
+  Play(saved, kArtistTab, u"Cyrus", 7);
+  ASSERT_TRUE(SaveStore(std::move(saved), m_database));
+  const std::optional<std::string> bytes = ReadBytes(m_database);
+  PressButton(hDlg, IDOK);
+  const HWND hQuestion = window.WaitForDialog(L"Tallix");
+  ASSERT_NE(hQuestion, nullptr);
+  const std::wstring question = MessageText(hQuestion);
+  EXPECT_NE(question.find(L"changed while the dialog was open"), std::wstring::npos) << Utf8(question);
+  EXPECT_NE(question.find(L"merges into \"Cyrus\" (7 plays)"), std::wstring::npos) << Utf8(question);
+  PressButton(hQuestion, IDNO);
+  window.Sync();
+  EXPECT_EQ(ReadBytes(m_database), bytes);
+}
+
 TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbDoes) {
   CPlayDatabase other;
   Play(other, kArtistTab, u"BEN", 6);
@@ -294,9 +344,14 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(hOpen); }));
   const HWND hSummary = window.WaitForDialog(kAddFromFileTitle);
   ASSERT_NE(hSummary, nullptr);
-  std::wstring shown = DialogText(hSummary, IDC_MERGE_TABLE);
-  for (size_t at = 0; (at = shown.find(L"\r\n", at)) != std::wstring::npos;) shown.erase(at, 1);
-  EXPECT_EQ(Utf8(shown), table);
+  // tallix-db's table, a row per category, as the list's rows.
+  std::string shown = "Category Values added Values raised Plays added\n";
+  for (const std::vector<std::wstring>& row : ListRows(::GetDlgItem(hSummary, IDC_MERGE_TABLE), 4)) {
+    shown += Utf8(row[0] + L" " + row[1] + L" " + row[2] + L" " + row[3]) + "\n";
+  }
+  for (size_t at = 0; (at = table.find("  ", at)) != std::string::npos;) table.erase(at, 1);
+  for (size_t at = 0; (at = table.find(" \n", at)) != std::string::npos;) table.erase(at, 1);
+  EXPECT_EQ(shown, table);
   EXPECT_NE(DialogText(hSummary, IDC_MERGE_SOURCE).find(otherFile), std::wstring::npos);
   EXPECT_EQ(ReadBytes(m_database), unchanged);  // nothing written before Add
   PressButton(hSummary, IDOK);
@@ -320,20 +375,28 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   window.Command(IDM_RESTORE_BACKUP);
   const HWND hList = window.WaitForDialog(kRestoreBackupTitle);
   ASSERT_NE(hList, nullptr);
-  const std::vector<std::vector<std::wstring>> rows = ListRows(::GetDlgItem(hList, IDC_BACKUP_LIST), 5);
+  const std::vector<std::vector<std::wstring>> rows = ListRows(::GetDlgItem(hList, IDC_BACKUP_LIST), 6);
   ASSERT_EQ(rows.size(), 3u);
-  std::string lines;
-  for (const std::vector<std::wstring>& row : rows) {
-    lines += "  " + Utf8(row[0]) + "  " + Utf8(row[1]) + "  " + Utf8(row[2]) + "  " + Utf8(row[3]) + "  " +
-             Utf8(row[4]) + "\n";
+  // tallix-db's list, line by line: the same backups, sizes, contents and
+  // notes; the window shows the time in the user's own form.
+  std::vector<std::string> lines;
+  for (size_t at = listed.strOut.find('\n') + 1; at < listed.strOut.size();) {
+    const size_t end = listed.strOut.find('\n', at);
+    lines.push_back(listed.strOut.substr(at, end - at));
+    at = end + 1;
   }
-  std::string expected = listed.strOut.substr(listed.strOut.find('\n') + 1);
-  for (size_t at = 0; (at = expected.find("\r\n", at)) != std::string::npos;) expected.erase(at, 1);
-  // tallix-db adds the local time for people beside the UTC of scripts.
-  for (size_t at = 0; (at = expected.find(" (", at)) != std::string::npos;) {
-    expected.erase(at, expected.find(" local)", at) + 7 - at);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::wstring>& row = rows[i];
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i].rfind("  " + Utf8(row[0]) + "  " + Utf8(row[1]) + "  ", 0), 0u);
+    EXPECT_NE(lines[i].find("  " + Utf8(row[3]) + "  " + Utf8(row[4])), std::string::npos);
+    EXPECT_NE(lines[i].find("  before " + Utf8(row[5])), std::string::npos);
+    BackupFile file;
+    file.name = *ParseBackupFileName(std::u16string(row[1].begin(), row[1].end()));
+    const std::u16string local = BackupLocalTime(file);
+    EXPECT_EQ(row[2], std::wstring(local.begin(), local.end()));
   }
-  EXPECT_EQ(lines, expected);
   const std::optional<std::string> third = ReadBytes(m_folder.Path(L"Backups\\" + rows[2][1]));
   ASSERT_TRUE(third);
   EXPECT_EQ(third, unchanged);  // the file before the merge
@@ -345,8 +408,12 @@ TEST_F(TallixWindowCuration, AddsAnotherFilesCountsAndRestoresABackupAsTallixDbD
   PressButton(hList, IDOK);
   const HWND hQuestion = window.WaitForDialog(L"Tallix");
   ASSERT_NE(hQuestion, nullptr);
-  EXPECT_NE(MessageText(hQuestion).find(rows[2][1] + L" (" + rows[2][2] + L"): 6 values, 17 plays"), std::wstring::npos)
-      << Utf8(MessageText(hQuestion));
+  const std::wstring question = MessageText(hQuestion);
+  EXPECT_EQ(question.rfind(L"Restore the counts from this backup?", 0), 0u) << Utf8(question);
+  EXPECT_NE(question.find(L"The backup of " + rows[2][2] + L", made before the " + rows[2][5] + L":"),
+            std::wstring::npos)
+      << Utf8(question);
+  EXPECT_NE(question.find(rows[2][1] + L", 6 values, 17 plays"), std::wstring::npos) << Utf8(question);
   PressButton(hQuestion, IDYES);
   EXPECT_TRUE(ShowsFile(window, third));
   EXPECT_EQ(window.StatusPart(2), L"Complete");
@@ -418,6 +485,34 @@ TEST(TallixWindowScreenshot, TheRenameDialogAtThePrefixDpi) {
   EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
                              L"tallix-window-rename-" + std::to_wstring(WindowDpi(window.Window())) + L"dpi.png"));
   PressButton(hDlg, IDCANCEL);
+}
+
+TEST(TallixWindowScreenshot, TheMergeSummaryAtThePrefixDpi) {
+  const char* pszExpected = std::getenv("TALLIX_EXPECTED_DPI");
+  if (!pszExpected) GTEST_SKIP() << "run at a DPI of its own";
+  MergeSummary summary{};
+  summary[0] = {12, 3, 41};
+  summary[4] = {2, 1, 9};
+  std::atomic<DWORD> dwThreadId{0};
+  std::thread ui([&] {
+    dwThreadId = ::GetCurrentThreadId();
+    ConfirmMerge(nullptr, u"C:\\Users\\Ann\\Documents\\Old PC\\TallixDB.dat",
+                 u"C:\\Users\\Ann\\AppData\\Roaming\\Tallix\\TallixDB.dat", summary);
+  });
+  HWND hDlg = nullptr;
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    hDlg = ::FindWindowW(nullptr, kAddFromFileTitle);
+    return hDlg != nullptr && ::IsWindowVisible(hDlg);
+  }));
+  if (hDlg) {
+    EXPECT_EQ(ListRows(::GetDlgItem(hDlg, IDC_MERGE_TABLE), 4).size(), 7u);
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::Sleep(500);
+    EXPECT_TRUE(SaveScreenshot(TALLIX_SCREENSHOT_DIR,
+                               L"tallix-window-merge-" + std::to_wstring(WindowDpi(hDlg)) + L"dpi.png"));
+    PressButton(hDlg, IDCANCEL);
+  }
+  ui.join();
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // prefix (its LogPixels), in screenshots/ of the test build: the window on a
 // file the plug-in saved, sorted by Value, with the live view of a plug-in
 // object that is still counting (tallix-window-<dpi>dpi.png); the list's
-// context menu (tallix-window-menu-<dpi>dpi.png); and the confirmation of
+// context menu (tallix-window-menu-<dpi>dpi.png); sorted by Rank with a
+// selected row while the list has no focus (tallix-window-rank-<dpi>dpi.png);
+// and the confirmation of
 // the start from the player's counts (tallix-window-confirmation-<dpi>dpi.png).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,20 @@ TEST(TallixWindowScreenshot, AtThePrefixDpi) {
   EXPECT_TRUE(SaveScreenshot(kScreenshotDir, L"tallix-window-menu-" + suffix));
   ::PostMessageW(::FindWindowW(L"#32768", nullptr), WM_KEYDOWN, VK_ESCAPE, 1);
   window.Sync();
+
+  // Sorted by Rank, its arrow beside the title, and a selected row while
+  // the filter has the focus: the inactive selection, with its bar.
+  window.ClickHeader(0);
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return window.SortArrow(0) == HDF_SORTUP; }));
+  window.OnWindowThread([&] {
+    LVITEMW item{};
+    item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(window.Control(IDC_VALUES), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item));
+    ::SetFocus(window.Control(IDC_FILTER));
+    ::RedrawWindow(window.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  });
+  ::Sleep(500);
+  EXPECT_TRUE(SaveScreenshot(kScreenshotDir, L"tallix-window-rank-" + suffix));
   host.Release();
   DeleteDatabaseFile();
 }

@@ -105,7 +105,7 @@ TEST_F(TallixWindowTest, ShowsTheSevenCategoriesAsTabsAndEachOnesRowsInTheExport
   }
   EXPECT_EQ(window.StatusPart(2), L"Complete");
   EXPECT_NE(window.StatusPart(0).find(L"tallix_window_test\\TallixDB.dat"), std::wstring::npos);
-  EXPECT_EQ(window.StatusPart(1).rfind(L"Saved 2", 0), 0u);
+  EXPECT_EQ(window.StatusPart(1).rfind(L"Saved ", 0), 0u);
 }
 
 TEST_F(TallixWindowTest, FilterKeepsTheMatchingValuesAndCountsThem) {

@@ -341,6 +341,34 @@ int WindowUnderTest::SortArrow(int column) const {
   return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
 }
 
+std::vector<int> WindowUnderTest::SelectedRows() const {
+  std::vector<int> rows;
+  HWND hList = Control(IDC_VALUES);
+  for (auto i = static_cast<int>(Send(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
+       i = static_cast<int>(Send(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
+    rows.push_back(i);
+  }
+  return rows;
+}
+
+int WindowUnderTest::FocusedRow() const {
+  return static_cast<int>(Send(Control(IDC_VALUES), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+int WindowUnderTest::TopRow() const { return static_cast<int>(Send(Control(IDC_VALUES), LVM_GETTOPINDEX, 0, 0)); }
+
+bool WindowUnderTest::TypeInList(const std::wstring& text) const {
+  HWND hList = Control(IDC_VALUES);
+  // On the window's thread, one after another as the keys come.
+  return OnWindowThread([&] {
+    for (wchar_t unit : text) ::SendMessageW(hList, WM_CHAR, unit, 1);
+  });
+}
+
+CMainWindow* WindowUnderTest::Main() const {
+  return reinterpret_cast<CMainWindow*>(::GetWindowLongPtrW(m_hWnd, GWLP_USERDATA));
+}
+
 void WindowUnderTest::RightClickRow(int row) const {
   HWND hList = Control(IDC_VALUES);
   RECT item{};

@@ -61,6 +61,16 @@ class WindowUnderTest {
   void ClickHeader(int column) const;
   // HDF_SORTUP, HDF_SORTDOWN or 0: the arrow in the column's header.
   int SortArrow(int column) const;
+  // The list of values' rows by state, and the row at its top.
+  std::vector<int> SelectedRows() const;
+  int FocusedRow() const;
+  int TopRow() const;
+  // Characters typed into the list of values (which must have the focus),
+  // as the keyboard gives them; true once the window has handled them.
+  bool TypeInList(const std::wstring& text) const;
+  // The window's own object, for what only the window's code reaches (its
+  // feedback after an action); used on the window's thread only.
+  CMainWindow* Main() const;
   // A right click on a row of the list of values.
   void RightClickRow(int row) const;
   // The visible popup menu of the window's thread, or null.

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/tools/window/window_driver.h"
+#include "tools/window/dialog_procedure.h"
+#include "tools/window/window_ids.h"
 
 namespace tallix::test {
 namespace {
@@ -82,6 +84,39 @@ TEST(WindowMessageBarrier, TellsAFailureInOneMessageAndNeverOverAnOpenOne) {
   Close(boxes[0]);
   ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return bDone.load(); }));
   ui.join();
+}
+
+// A dialog that cannot be shown, or that a failure ends, is told of and
+// gives kDialogFailed: it is never taken for the user's Cancel.
+INT_PTR CALLBACK FailingDialog(HWND hDlg, UINT nMessage, WPARAM, LPARAM) {
+  return GuardDialog(hDlg, [&]() -> INT_PTR {
+    if (nMessage == WM_INITDIALOG) throw std::runtime_error("init");
+    return FALSE;
+  });
+}
+
+TEST(DialogRun, ADialogThatCannotBeShownIsToldOfNotTakenForCancel) {
+  struct Case {
+    const char* pszName;
+    int nTemplate;  // 0: none of the program's
+  } const cases[] = {{"no such template", 0x7FF0}, {"a failure while it opens", IDD_RENAME_VALUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    std::atomic<DWORD> dwThreadId{0};
+    std::atomic<INT_PTR> result{0};
+    std::thread ui([&] {
+      dwThreadId = ::GetCurrentThreadId();
+      result = RunDialog(nullptr, c.nTemplate, FailingDialog, 0);
+    });
+    const bool bShown = WindowUnderTest::WaitFor([&] {
+      const std::vector<HWND> boxes = dwThreadId != 0 ? Boxes(dwThreadId) : std::vector<HWND>();
+      return boxes.size() == 1 && BoxText(boxes[0]).find(L"The dialog could not be shown") == 0;
+    });
+    EXPECT_TRUE(bShown);
+    for (HWND hBox : Boxes(dwThreadId)) Close(hBox);
+    ui.join();
+    EXPECT_EQ(result, kDialogFailed);
+  }
 }
 
 }  // namespace
