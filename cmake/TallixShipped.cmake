@@ -16,6 +16,7 @@ tallix_shipped_file(tallix-db EXECUTABLE tallix-db.exe)
 tallix_shipped_file(tallix-playsim EXECUTABLE tallix-playsim.exe)
 tallix_shipped_file(read-block-example EXECUTABLE read-block-example.exe)
 tallix_shipped_file(Tallix EXECUTABLE Tallix.exe)
+tallix_shipped_file(tallix-history EXECUTABLE tallix-history.exe)
 
 if(NOT EXISTS ${TALLIX_SHIPPED_DIR}/TallixServer.dll)
   message(WARNING "${TALLIX_SHIPPED_DIR}/TallixServer.dll is not built yet: build the shipping folder first")

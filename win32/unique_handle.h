@@ -64,6 +64,12 @@ struct FindHandleTraits {
   static void Close(Type h) noexcept { ::FindClose(h); }
 };
 
+// A watch of a folder of FindFirstChangeNotificationW.
+struct ChangeNotificationTraits {
+  using Type = HANDLE;
+  static Type Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Type h) noexcept { ::FindCloseChangeNotification(h); }
+};
 struct MappedViewTraits {
   using Type = void*;
   static Type Invalid() noexcept { return nullptr; }
@@ -110,6 +116,7 @@ struct GlobalMemoryTraits {
 using UniqueHandle = UniqueAny<KernelHandleTraits>;
 using UniqueFileHandle = UniqueAny<FileHandleTraits>;
 using UniqueFindHandle = UniqueAny<FindHandleTraits>;
+using UniqueChangeNotification = UniqueAny<ChangeNotificationTraits>;
 using UniqueMappedView = UniqueAny<MappedViewTraits>;
 using UniqueRegistryKey = UniqueAny<RegistryKeyTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;

@@ -22,6 +22,8 @@ const char16_t kProgramUsage[] =
     u"  remove [--dry-run] --category NAME VALUE [DATABASE]\n"
     u"  backups [DATABASE]\n"
     u"  restore [--dry-run] BACKUP [DATABASE]\n"
+    u"  history [--from DATE] [--to DATE] | [--year YYYY] | [--month YYYY-MM] [--category NAME]\n"
+    u"          [--csv | --json | --sessions] [--output FILE] [DATABASE]\n"
     u"Run tallix-db COMMAND --help for what a command does.\n";
 
 const char16_t kExportUsage[] =

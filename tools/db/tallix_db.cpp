@@ -23,6 +23,7 @@
 #include "tools/db/change_commands.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/db/db_options.h"
+#include "tools/db/history_command.h"
 #include "tools/formats/number_text.h"
 #include "win32/com_apartment.h"
 
@@ -224,6 +225,8 @@ int wmain(int argc, wchar_t** argv) {
   try {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+    // history: its parser and handler of its own (history_command.h).
+    if (!args.empty() && args[0] == u"history") return tallix::RunHistoryCommand({args.begin() + 1, args.end()});
     return tallix::Main(args);
   } catch (const std::bad_alloc&) {
     tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: out of memory." + tallix::WhatWasWritten());
