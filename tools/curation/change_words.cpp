@@ -45,6 +45,14 @@ std::u16string PlayerStarted(const ChangeResult& result, WordsFor audience) {
   return text;
 }
 
+// A change written whose history could not follow: its next record would
+// take the change for plays.
+std::u16string HistoryWarning(const ChangeResult& result) {
+  if (result.strHistoryError.empty()) return {};
+  return u"The change was written, but the history of plays beside the file (History.db) could not follow it (" +
+         result.strHistoryError + u"): its next record may count the change as plays.";
+}
+
 std::u16string FileName(const CSharedString& path) {
   const std::u16string_view text = path.View();
   const size_t slash = text.find_last_of(u"\\/");
@@ -113,10 +121,10 @@ std::u16string OutcomeWords(const ChangeRequest& request, const ChangeResult& re
   const CountsFile& database = result.database;
   const CountsFile& source = result.source;
   switch (result.outcome) {
-    case ChangeOutcome::kDone:
+    case ChangeOutcome::kDone: return HistoryWarning(result);
     case ChangeOutcome::kDryRun:
     case ChangeOutcome::kDeclined: break;
-    case ChangeOutcome::kDonePlayerStarted: return PlayerStarted(result, audience);
+    case ChangeOutcome::kDonePlayerStarted: return PlayerStarted(result, audience) + HistoryWarning(result);
     case ChangeOutcome::kCancelled: return u"Canceled." + nothing;
     case ChangeOutcome::kRefused: return RefusalWords(result.refusal, database, audience, request.bDryRun);
     case ChangeOutcome::kSameFile: return source.strPath + u" is the database file itself." + nothing;

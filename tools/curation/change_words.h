@@ -18,8 +18,9 @@ std::u16string RefusalWords(ChangeRefusal refusal, const CountsFile& database, W
                             bool bDryRun = false);
 
 // What the user is told of the outcome: why nothing was written, or the
-// warning of a change written while a player started. Empty for a change
-// done, a dry run and a confirmation that said no.
+// warning of a change written while a player started or whose history could
+// not follow it. Empty for a change done as asked, a dry run and a
+// confirmation that said no.
 std::u16string OutcomeWords(const ChangeRequest& request, const ChangeResult& result, WordsFor audience);
 
 // Which change a backup was made before, as its note records it and lists

@@ -7,6 +7,9 @@
 #include "tools/counts_file/whole_file.h"
 #include "tools/formats/counts_csv.h"
 #include "tools/formats/number_text.h"
+#include "tools/history/history_after_write.h"
+#include "tools/history/history_path.h"
+#include "tools/history/history_store.h"
 #include "tools/library_import/library_counts.h"
 #include "win32/file_identity.h"
 
@@ -136,6 +139,12 @@ class CChange {
     ChangeResult& result = m_result;
     CountsWriteHooks write = m_hooks.write;
     if (write.strBackupNote.empty()) write.strBackupNote = ChangeNote(m_request);
+    // In the same step as the file, under the writers' lock: a tool's change
+    // is no play, so the history's starting point follows it.
+    write.afterMove = [this, after = std::move(write.afterMove)](const CountsWriteResult& written) {
+      BringHistoryAlong();
+      if (after) after(written);
+    };
     const CountsWriteResult written =
         m_request.kind == ChangeKind::kRestore
             ? ReplaceCountsFileWithBytes(result.database, result.source.strBytes, write)
@@ -156,6 +165,38 @@ class CChange {
     result.bBackupFailed = written.bBackupFailed;
     result.strBackup = written.strBackup;
     result.written = written.written;
+  }
+
+  // The history beside the file, when there is one, to the file written,
+  // with the values this change renamed, merged or removed.
+  void BringHistoryAlong() {
+    const CountsFile& database = m_result.database;
+    if (!CHistoryStore::Exists(HistoryPathFor(database.strPath))) return;
+    // The file as it was read: the store above holds the change.
+    CountsFile before;
+    before.strPath = database.strPath;
+    before.nLastWrite = database.nLastWrite;
+    if (database.state != CountsFileState::kMissing) ReadCountsBytes(before, database.strBytes);
+    std::vector<HistoryValueChange> values;
+    if (m_request.kind == ChangeKind::kRename) {
+      values.push_back({m_request.nCategory, m_request.strValue, m_request.strNewText});
+    } else if (m_request.kind == ChangeKind::kRemove) {
+      for (const RemoveResult& removal : m_result.removals) {
+        values.push_back({m_request.nCategory, std::u16string(removal.removed.strValue.View()), std::nullopt});
+      }
+    }
+    // The other file's history joins this one, unless it is this one: a file
+    // copied in beside the counts file has this history beside it too.
+    std::u16string merged;
+    if (m_request.kind == ChangeKind::kMerge &&
+        !IsSameFile(AsWide(HistoryPathFor(m_result.source.strPath)), AsWide(HistoryPathFor(database.strPath)))) {
+      merged = m_result.source.strPath;
+    }
+    std::string error;
+    if (UpdateHistoryAfterWrite(before, values, merged, &error) == HistoryUpdate::kFailed) {
+      m_result.strHistoryError = std::u16string(error.begin(), error.end());
+      if (m_result.strHistoryError.empty()) m_result.strHistoryError = u"it could not be written";
+    }
   }
 
   const ChangeRequest& m_request;

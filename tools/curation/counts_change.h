@@ -80,6 +80,9 @@ struct ChangeResult {
   bool bBackupFailed = false;
   std::u16string strBackup;  // written: the backup of the file as it was; empty when there was no file
   ContentStamp written;      // written: the bytes now in the file
+  // written: why the history beside the file (History.db) could not follow
+  // the change; empty when it did or there is none.
+  std::u16string strHistoryError;
 };
 
 // Whether the change is in the file now (kDone, kDonePlayerStarted).

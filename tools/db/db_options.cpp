@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "tools/db/history_command_options.h"
 #include "tools/formats/category_names.h"
 
 namespace tallix {
@@ -206,6 +207,8 @@ struct DbCommandRow {
   std::vector<Operand> operands;
   const char16_t* pszOperandsNeeded;  // the message when they are missing
   bool bCategoryNeeded;
+  // The command reads what follows its name itself (into ownArgs).
+  bool bOwnCommandLine = false;
 };
 
 const std::vector<DbCommandRow>& CommandRows() {
@@ -227,6 +230,7 @@ const std::vector<DbCommandRow>& CommandRows() {
       {DbCommand::kBackups, u"backups", kBackupsUsage, false, 0, {}, u"", false},
       {DbCommand::kRestore, u"restore", kRestoreUsage, true, kOptDryRun, {&DbOptions::strOther},
        u"restore needs the backup's number or path", false},
+      {DbCommand::kHistory, u"history", kHistoryUsage, false, 0, {}, u"", false, true},
   };
   return rows;
 }
@@ -265,6 +269,10 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   }
   if (!pRow) return Invalid(options, u"unknown command: " + args[0]);
   options.command = pRow->command;
+  if (pRow->bOwnCommandLine) {
+    options.ownArgs.assign(args.begin() + 1, args.end());
+    return options;
+  }
 
   std::vector<std::u16string> files;
   bool bOptionsEnded = false;
@@ -316,9 +324,9 @@ std::u16string DbUsage(DbCommand command) {
   return std::u16string(pRow->pszUsage) + (pRow->bChangesFile ? kChangeNotes : u"");
 }
 
-bool ChangesFile(DbCommand command) {
+bool ReadsItsOwnCommandLine(DbCommand command) {
   const DbCommandRow* pRow = RowOf(command);
-  return pRow && pRow->bChangesFile;
+  return pRow && pRow->bOwnCommandLine;
 }
 
 }  // namespace tallix

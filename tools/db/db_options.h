@@ -23,6 +23,7 @@ enum class DbCommand {
   kRemove,
   kBackups,
   kRestore,
+  kHistory,
 };
 
 struct DbOptions {
@@ -50,6 +51,8 @@ struct DbOptions {
   std::u16string strNewText;
   // every command; empty: the plug-in's own file
   std::u16string strDatabase;
+  // A command that reads its own command line (history): what follows its name.
+  std::vector<std::u16string> ownArgs;
   // What was wrong with the command line; empty when nothing was. The
   // command is set as soon as it is known, for the usage to show.
   std::u16string strError;
@@ -61,7 +64,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args);
 // The usage of one command, or of the program for kNone.
 std::u16string DbUsage(DbCommand command);
 
-// Whether the command changes the database file (merge, rename, remove, restore).
-bool ChangesFile(DbCommand command);
+// Whether the command reads its own command line, its database file too (history).
+bool ReadsItsOwnCommandLine(DbCommand command);
 
 }  // namespace tallix

@@ -117,6 +117,9 @@ class DbTool {
 
   int Backups() { return ListBackupsCommand(m_path, m_out); }
 
+  // It reads its own command line, and its database (history_command.h).
+  int History() { return RunHistoryCommand(m_options.ownArgs); }
+
   int Check() {
     if (!Load()) return kExitUsage;
     m_out.Write(CheckText(m_file));
@@ -181,10 +184,11 @@ const DbTool::HandlerRow DbTool::kHandlers[] = {
     {DbCommand::kReport, &DbTool::Report},         {DbCommand::kMerge, &DbTool::Change},
     {DbCommand::kRename, &DbTool::Change},         {DbCommand::kRemove, &DbTool::Change},
     {DbCommand::kBackups, &DbTool::Backups},       {DbCommand::kRestore, &DbTool::Change},
+    {DbCommand::kHistory, &DbTool::History},
 };
 
 int DbTool::Run() {
-  if (!ResolveDatabasePath()) return kExitUsage;
+  if (!ReadsItsOwnCommandLine(m_options.command) && !ResolveDatabasePath()) return kExitUsage;
   for (const HandlerRow& row : kHandlers) {
     if (row.command == m_options.command) return (this->*row.handler)();
   }
@@ -225,8 +229,6 @@ int wmain(int argc, wchar_t** argv) {
   try {
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
-    // history: its parser and handler of its own (history_command.h).
-    if (!args.empty() && args[0] == u"history") return tallix::RunHistoryCommand({args.begin() + 1, args.end()});
     return tallix::Main(args);
   } catch (const std::bad_alloc&) {
     tallix::ConsoleOutput(STD_ERROR_HANDLE).Write(u"tallix-db: out of memory." + tallix::WhatWasWritten());

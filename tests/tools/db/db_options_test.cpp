@@ -165,5 +165,15 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
   }
 }
 
+// history reads its own command line: what follows its name goes to it whole.
+TEST(DbOptions, HistoryTakesTheRestOfTheCommandLine) {
+  const DbOptions options = ParseDbOptions({u"history", u"--year", u"2026", u"--unknown"});
+  EXPECT_EQ(options.command, DbCommand::kHistory);
+  EXPECT_TRUE(options.strError.empty());
+  EXPECT_EQ(options.ownArgs, (std::vector<std::u16string>{u"--year", u"2026", u"--unknown"}));
+  EXPECT_TRUE(ReadsItsOwnCommandLine(DbCommand::kHistory));
+  EXPECT_FALSE(ReadsItsOwnCommandLine(DbCommand::kExport));
+}
+
 }  // namespace
 }  // namespace tallix

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "stats/atomic_file_writer.h"
+#include "stats/database_file.h"
 #include "stats/database_path.h"
+#include "tests/tools/db/db_tool_fixture.h"
 #include "tests/tools/history/history_fixture.h"
 #include "tests/tools/testing/child_process.h"
 #include "text/wide_text.h"
@@ -17,8 +21,8 @@
 #include "tools/counts_file/counts_file_writing.h"
 #include "tools/formats/csv_reader.h"
 #include "tools/history/history_after_write.h"
-#include "tools/history/history_store.h"
 #include "tools/history/history_path.h"
+#include "tools/history/history_store.h"
 #include "win32/unique_handle.h"
 
 namespace tallix {
@@ -275,6 +279,56 @@ TEST_F(HistoryWithThePlugin, AToolsChangeAddsNoPlaysAndARenameMovesThem) {
   ASSERT_EQ(Once(), 0u);
   EXPECT_EQ(Sessions(), 1u);
   EXPECT_EQ(History(), (PlayTable{{{u"Title", u"New Name"}, 1}}));
+}
+
+// Sessions of the real plug-in with tallix-db's changes between them: a
+// rename, a merge of another file, a restore and an import add no plays, and
+// the renamed value keeps its past plays under its new name.
+TEST_F(HistoryWithThePlugin, ToolsChangesBetweenSessionsAddNoPlays) {
+  ASSERT_EQ(Once(), 0u);  // the history starts from nothing
+  PlayTable expected;
+  const auto session = [&] {
+    const PlayTable before = ::GetFileAttributesW(m_counts.c_str()) == INVALID_FILE_ATTRIBUTES ? PlayTable() : Export();
+    PlaySession();
+    ASSERT_EQ(Once(), 0u);
+    for (const auto& [key, plays] : Difference(before, Export())) expected[key] += plays;
+  };
+  session();
+  const auto played = std::find_if(expected.begin(), expected.end(),
+                                   [](const auto& entry) { return entry.first.first == u"Title"; });
+  ASSERT_NE(played, expected.end());
+  const std::u16string title = played->first.second;
+  const std::wstring wideTitle(title.begin(), title.end());
+  const ProcessResult renamed =
+      Db(L"rename --category Title " + test::Quoted(wideTitle) + L" " + test::Quoted(wideTitle + L" (renamed)"));
+  ASSERT_EQ(renamed.dwExitCode, 0u) << renamed.strErr;
+  expected[{u"Title", title + u" (renamed)"}] = expected[{u"Title", title}];
+  expected.erase({u"Title", title});
+  EXPECT_EQ(History(), expected);
+  session();
+
+  // Another PC's file copied in beside the counts file: the history beside
+  // it is this one, which must not join itself.
+  const std::wstring folder = m_counts.substr(0, m_counts.find_last_of(L'\\'));
+  const std::wstring other = folder + L"\\other.dat";
+  CPlayDatabase others = test::StoreOf({{0, u"Merged Title", 5}});
+  others.m_bDirty = true;
+  CAtomicFileWriter writer;
+  ASSERT_TRUE(SaveDatabaseFile(others, FromWide(other.c_str()), writer));
+  for (const std::wstring& args : {L"merge " + test::Quoted(other), std::wstring(L"restore 1")}) {
+    const ProcessResult changed = Db(args);
+    EXPECT_EQ(changed.dwExitCode, 0u) << changed.strErr;
+  }
+  const std::wstring csv = folder + L"\\counts.csv";
+  ASSERT_EQ(Db(L"export --output " + test::Quoted(csv)).dwExitCode, 0u);
+  const ProcessResult imported = Db(L"import --replace " + test::Quoted(csv));
+  EXPECT_EQ(imported.dwExitCode, 0u) << imported.strErr;
+  ::DeleteFileW(other.c_str());
+  ::DeleteFileW(csv.c_str());
+  session();
+
+  EXPECT_EQ(History(), expected);
+  EXPECT_EQ(Sessions(), 3u) << Db(L"history --sessions").strOut;
 }
 
 // A UTC file time of a local time of this PC.
