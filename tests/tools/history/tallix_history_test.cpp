@@ -315,10 +315,15 @@ TEST_F(HistoryWithThePlugin, ToolsChangesBetweenSessionsAddNoPlays) {
   others.m_bDirty = true;
   CAtomicFileWriter writer;
   ASSERT_TRUE(SaveDatabaseFile(others, FromWide(other.c_str()), writer));
-  for (const std::wstring& args : {L"merge " + test::Quoted(other), std::wstring(L"restore 1")}) {
-    const ProcessResult changed = Db(args);
-    EXPECT_EQ(changed.dwExitCode, 0u) << changed.strErr;
-  }
+  const ProcessResult merged = Db(L"merge " + test::Quoted(other));
+  ASSERT_EQ(merged.dwExitCode, 0u) << merged.strErr;
+  // The backup the merge made, by the path it names.
+  const size_t named = merged.strOut.find("The file as it was: ");
+  ASSERT_NE(named, std::string::npos) << merged.strOut;
+  std::string backup = merged.strOut.substr(named + 20);
+  backup.resize(backup.find_first_of("\r\n"));
+  const ProcessResult restored = Db(L"restore " + test::Quoted(std::wstring(backup.begin(), backup.end())));
+  EXPECT_EQ(restored.dwExitCode, 0u) << restored.strErr;
   const std::wstring csv = folder + L"\\counts.csv";
   ASSERT_EQ(Db(L"export --output " + test::Quoted(csv)).dwExitCode, 0u);
   const ProcessResult imported = Db(L"import --replace " + test::Quoted(csv));
