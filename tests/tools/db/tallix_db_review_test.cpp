@@ -10,40 +10,14 @@
 #include "stats/memory_stream.h"
 #include "stats/play_database.h"
 #include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/db/history_records.h"
 #include "tests/tools/testing/child_process.h"
 #include "text/wide_text.h"
-#include "tools/history/history_store.h"
 
 namespace tallix::test {
 namespace {
 
 ProcessResult RunDb(const std::wstring& args) { return RunProcess(BuildPath(TALLIX_DB_EXE), args); }
-
-// Noon UTC on the 15th or so of a month: the same local day in every zone.
-HistoryTicks TicksOf(WORD year, WORD month, WORD day) {
-  SYSTEMTIME time{};
-  time.wYear = year;
-  time.wMonth = month;
-  time.wDay = day;
-  time.wHour = 12;
-  FILETIME file{};
-  EXPECT_TRUE(::SystemTimeToFileTime(&time, &file));
-  return (static_cast<HistoryTicks>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
-}
-
-struct Gained {
-  int nCategory;
-  std::u16string strValue;
-  int64_t nPlays;
-};
-
-PlayRecord RecordOf(const std::vector<Gained>& gained) {
-  PlayRecord record;
-  for (const Gained& g : gained) {
-    record.gained[static_cast<size_t>(g.nCategory)].push_back({CSharedString(g.strValue), g.nPlays});
-  }
-  return record;
-}
 
 class TallixDbReview : public testing::Test {
  protected:
@@ -58,11 +32,11 @@ class TallixDbReview : public testing::Test {
   // A history begun on 2025-12-20 with plays in January and March of 2026 and in 2027.
   void MakeHistory() {
     CHistoryStore store(std::u16string(AsView(m_folder.Path(L"History.db").c_str())), true);
-    store.SetStart({TicksOf(2025, 12, 20), TicksOf(2025, 12, 20), ""});
-    store.AddRecord(TicksOf(2025, 12, 20), TicksOf(2026, 1, 15),
+    store.SetStart({NoonOf(2025, 12, 20), NoonOf(2025, 12, 20), ""});
+    store.AddRecord(NoonOf(2025, 12, 20), NoonOf(2026, 1, 15),
                     RecordOf({{0, u"Night <Song>", 3}, {4, u"Artist & Co", 3}}));
-    store.AddRecord(TicksOf(2026, 1, 15), TicksOf(2026, 3, 15), RecordOf({{0, u"Night <Song>", 2}, {0, u"Dawn", 4}}));
-    store.AddRecord(TicksOf(2026, 3, 15), TicksOf(2027, 1, 15), RecordOf({{0, u"Next Year", 5}}));
+    store.AddRecord(NoonOf(2026, 1, 15), NoonOf(2026, 3, 15), RecordOf({{0, u"Night <Song>", 2}, {0, u"Dawn", 4}}));
+    store.AddRecord(NoonOf(2026, 3, 15), NoonOf(2027, 1, 15), RecordOf({{0, u"Next Year", 5}}));
   }
 
   TempFolder m_folder{L"tallix-db-review"};
