@@ -2,7 +2,7 @@
 
 namespace tallix {
 
-ReportSource MakeReportSource(const CountsFile& file, const ReportTime& made) {
+ReportSource FileReportSource(const CountsFile& file, const ReportTime& made) {
   ReportSource source;
   source.strPath = file.strPath;
   source.nFileSize = file.nSize;

@@ -1,5 +1,5 @@
 // What the listening report's header says about the counts file it was made
-// from, for every program that writes the report.
+// from, and the history beside it, for every program that writes the report.
 #pragma once
 
 #include "tools/counts_file/counts_file.h"
@@ -7,6 +7,11 @@
 
 namespace tallix {
 
+// The file alone (platform-neutral).
+ReportSource FileReportSource(const CountsFile& file, const ReportTime& made);
+
+// The file and, when a History.db lies beside it, its plays per month (made
+// with the history, in tools/history/report_from_history.cpp).
 ReportSource MakeReportSource(const CountsFile& file, const ReportTime& made);
 
 }  // namespace tallix

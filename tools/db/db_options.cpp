@@ -4,6 +4,7 @@
 
 #include "tools/db/history_command_options.h"
 #include "tools/formats/category_names.h"
+#include "tools/history/history_periods.h"
 
 namespace tallix {
 
@@ -17,7 +18,7 @@ const char16_t kProgramUsage[] =
     u"  import [--replace] CSV [DATABASE]\n"
     u"  import-library [--dry-run] [--merge] [DATABASE]\n"
     u"  check [DATABASE]\n"
-    u"  report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"  report [--top N | --year YYYY] [--output FILE] [--open] [DATABASE]\n"
     u"  merge [--dry-run] OTHER [DATABASE]\n"
     u"  rename [--dry-run] --category NAME OLD NEW [DATABASE]\n"
     u"  remove [--dry-run] --category NAME VALUE [DATABASE]\n"
@@ -74,15 +75,20 @@ const char16_t kCheckUsage[] =
     u"Exit status: 0 complete, 1 damaged, 2 no file or it cannot be read, 4 another version.\n";
 
 const char16_t kReportUsage[] =
-    u"Usage: tallix-db report [--top N] [--output FILE] [--open] [DATABASE]\n"
+    u"Usage: tallix-db report [--top N | --year YYYY] [--output FILE] [--open] [DATABASE]\n"
     u"Writes a listening report: one HTML page that charts the most-played values of every\n"
-    u"category and lists the first 500 of each. The page loads nothing and runs no script.\n"
+    u"category and lists the first 500 of each; with a history (History.db beside DATABASE),\n"
+    u"a chart of the items played per month comes first. The page loads nothing and runs no\n"
+    u"script.\n"
     u"  --top N          bars a chart, 1 to 1000 (default 25)\n"
-    u"  --output FILE    the page to write (default tallix-report.html in the current folder)\n"
+    u"  --year YYYY      the year in review instead, from the history: the year's totals, its\n"
+    u"                   items played per month and the top ten of every category\n"
+    u"  --output FILE    the page to write (default tallix-report.html, with --year\n"
+    u"                   tallix-report-YYYY.html, in the current folder)\n"
     u"  --open           open the page in the default web browser\n"
     u"Exit status: 0 written, 1 the file is damaged (the page shows what a load keeps, with a\n"
-    u"warning), 2 bad command line, no file, or the page could not be written or opened,\n"
-    u"4 the file is of another version.\n";
+    u"warning), 2 bad command line, no file, no history for --year, or the page could not be\n"
+    u"written or opened, 4 the file is of another version.\n";
 
 // What the commands that change the file have in common, after their own usage.
 const char16_t kChangeNotes[] =
@@ -141,6 +147,7 @@ enum DbOptionBit : unsigned {
   kOptReplace = 1u << 6,
   kOptDryRun = 1u << 7,
   kOptMerge = 1u << 8,
+  kOptYear = 1u << 9,
 };
 
 // An option's value into the options; the message when it is wrong.
@@ -182,6 +189,12 @@ std::u16string TakeBars(const std::u16string& number, DbOptions& options) {
   return {};
 }
 
+std::u16string TakeYear(const std::u16string& text, DbOptions& options) {
+  options.year = ParseYear(text);
+  if (!options.year) return u"--year needs a year such as 2026";
+  return {};
+}
+
 const OptionRow kOptionRows[] = {
     {u"--csv", kOptCsv, &DbOptions::bCsv, nullptr},
     {u"--json", kOptJson, &DbOptions::bJson, nullptr},
@@ -192,6 +205,7 @@ const OptionRow kOptionRows[] = {
     {u"--replace", kOptReplace, &DbOptions::bReplace, nullptr},
     {u"--dry-run", kOptDryRun, &DbOptions::bDryRun, nullptr},
     {u"--merge", kOptMerge, &DbOptions::bMerge, nullptr},
+    {u"--year", kOptYear, nullptr, TakeYear},
 };
 
 using Operand = std::u16string DbOptions::*;
@@ -220,7 +234,8 @@ const std::vector<DbCommandRow>& CommandRows() {
       {DbCommand::kImportLibrary, u"import-library", kImportLibraryUsage, false, kOptDryRun | kOptMerge, {}, u"",
        false},
       {DbCommand::kCheck, u"check", kCheckUsage, false, 0, {}, u"", false},
-      {DbCommand::kReport, u"report", kReportUsage, false, kOptTop | kOptOutput | kOptOpen, {}, u"", false},
+      {DbCommand::kReport, u"report", kReportUsage, false, kOptTop | kOptYear | kOptOutput | kOptOpen, {}, u"",
+       false},
       {DbCommand::kMerge, u"merge", kMergeUsage, true, kOptDryRun, {&DbOptions::strOther},
        u"merge needs the other database file", false},
       {DbCommand::kRename, u"rename", kRenameUsage, true, kOptDryRun | kOptCategory,
@@ -275,6 +290,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   }
 
   std::vector<std::u16string> files;
+  unsigned given = 0;
   bool bOptionsEnded = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
@@ -295,6 +311,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
       if ((pRow->nOptions & option.nBit) && arg == option.pszName) pOption = &option;
     }
     if (!pOption) return Invalid(options, u"unknown option for " + std::u16string(pRow->pszName) + u": " + arg);
+    given |= pOption->nBit;
     if (pOption->pFlag) {
       options.*(pOption->pFlag) = true;
       continue;
@@ -306,6 +323,7 @@ DbOptions ParseDbOptions(const std::vector<std::u16string>& args) {
   }
   if (options.bHelp) return options;
   if (options.bCsv && options.bJson) return Invalid(options, u"--csv and --json exclude each other");
+  if ((given & kOptTop) && (given & kOptYear)) return Invalid(options, u"--top and --year exclude each other");
   if (files.size() < pRow->operands.size()) return Invalid(options, pRow->pszOperandsNeeded);
   if (pRow->bCategoryNeeded && !options.category) {
     return Invalid(options, std::u16string(pRow->pszName) + u" needs --category NAME");

@@ -38,6 +38,7 @@ struct DbOptions {
   // report
   int nBars = kDefaultReportBars;
   bool bOpen = false;
+  std::optional<int> year;  // the year in review of that year
   // import
   bool bReplace = false;
   std::u16string strCsv;

@@ -13,6 +13,7 @@
 #include "tools/history/history_text.h"
 #include "tools/history/local_time.h"
 #include "tools/history/period_sums.h"
+#include "tools/history/report_from_history.h"
 
 namespace tallix {
 
@@ -43,8 +44,7 @@ class CHistoryCommand {
       CHistoryStore store(historyPath, false);
       return Write(store);
     } catch (const CHistoryMissing&) {
-      Error(u"there is no history " + historyPath +
-            u". tallix-history --watch keeps one from now on (tallix-history --once starts one).");
+      Error(NoHistorySentence(historyPath));
     } catch (const CHistoryError& error) {
       // SQLite's messages are UTF-8.
       std::u16string what;

@@ -25,6 +25,10 @@
 #include "tools/db/db_options.h"
 #include "tools/db/history_command.h"
 #include "tools/formats/number_text.h"
+#include "tools/formats/utf8.h"
+#include "tools/history/history_path.h"
+#include "tools/history/history_store.h"
+#include "tools/history/report_from_history.h"
 #include "win32/com_apartment.h"
 
 namespace tallix {
@@ -138,19 +142,50 @@ class DbTool {
     if (const std::optional<int> exit = LoadContents(u"No report was written.")) return *exit;
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    const ReportSource source = MakeReportSource(m_file, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute});
+    const ReportTime made{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+    // The year in review comes from the history alone: the counts' state is not its concern.
+    const ReportSource source = m_options.year ? FileReportSource(m_file, made) : MakeReportSource(m_file, made);
+    const bool bDamaged = !m_options.year && !source.bComplete;
+    std::string html;
+    std::u16string defaultPage = u"tallix-report.html";
+    if (m_options.year) {
+      const std::optional<YearReview> review = ReadReview(*m_options.year, made);
+      if (!review) return kExitUsage;
+      html = HtmlYearReview(*review, source);
+      defaultPage = u"tallix-report-" + DecimalText(*m_options.year) + u".html";
+    } else {
+      html = HtmlReport(m_file.db, source, m_options.nBars);
+    }
 
-    const CSharedString page(m_options.strOutput.empty() ? u"tallix-report.html" : m_options.strOutput);
+    const CSharedString page(m_options.strOutput.empty() ? defaultPage : m_options.strOutput);
     const CSharedString fullPage = FullPath(page);
-    if (!WriteWholeFile(page, HtmlReport(m_file.db, source, m_options.nBars))) {
+    if (!WriteWholeFile(page, html)) {
       const DWORD dwError = ::GetLastError();
       Error(u"could not write " + Text(fullPage) + u" (error " + DecimalText(dwError) + u")");
       return kExitUsage;
     }
     m_out.Write(u"tallix-db: wrote " + Text(fullPage) + u"\n");
-    if (!source.bComplete) Error(Text(m_fullPath) + u": " + source.strDamage + u" The report shows that much.");
+    if (bDamaged) Error(Text(m_fullPath) + u": " + source.strDamage + u" The report shows that much.");
+    if (!source.strHistoryError.empty()) Error(u"the history cannot be read: " + source.strHistoryError);
     if (m_options.bOpen && !OpenInBrowser(fullPage)) return kExitUsage;
-    return source.bComplete ? kExitDone : kExitDamaged;
+    return bDamaged ? kExitDamaged : kExitDone;
+  }
+
+  // The year in review from the history beside the file; nothing (with the
+  // message given) when there is no history or it cannot be read.
+  std::optional<YearReview> ReadReview(int year, const ReportTime& made) const {
+    const std::u16string historyPath = HistoryPathFor(Text(m_fullPath));
+    try {
+      return ReadYearReview(Text(m_fullPath), year, made);
+    } catch (const CHistoryMissing&) {
+      Error(NoHistorySentence(historyPath) + u" No report was written.");
+    } catch (const CHistoryError& error) {
+      std::u16string what;
+      size_t nBadOffset = 0;
+      AppendUtf16FromUtf8(what, error.what(), nBadOffset);
+      Error(u"the history " + historyPath + u" cannot be read: " + what + u" No report was written.");
+    }
+    return std::nullopt;
   }
 
   // The shell may hand the file to its handler through COM.

@@ -77,6 +77,7 @@ void AppendHeader(std::string& out, const CPlayDatabase& db, const ReportSource&
   for (const CountMap& map : db.m_maps) bAnything = bAnything || map.GetCount() > 0;
   if (!bAnything) out += "<p class=\"empty\">Nothing was counted yet.</p>\n";
   out += "<nav>";
+  if (source.history) out += "<a href=\"#history\">Plays per month</a>";
   for (int c = 0; c < kCategoryCount; ++c) {
     out += "<a href=\"#category-" + std::to_string(c) + "\">";
     AppendHtmlText(out, kCategories[static_cast<size_t>(c)].pszTitle);
@@ -85,34 +86,104 @@ void AppendHeader(std::string& out, const CPlayDatabase& db, const ReportSource&
   out += "</nav>\n</header>\n";
 }
 
-void AppendChart(std::string& out, std::u16string_view title, const std::vector<ValueRow>& rows, size_t bars) {
-  const size_t shown = std::min(bars, rows.size());
-  // Rows come with the highest count first; a count below 1 (only in a file
-  // not written by the plug-in) draws no bar.
-  const double highest = std::max<double>(1.0, rows.front().pValue->nCount);
+// One bar of a chart: its label (text from tags or a month) and its count.
+struct Bar {
+  std::u16string_view text;
+  long long count;
+};
+
+// `label` is the chart's description for a screen reader, escaped already.
+void AppendChart(std::string& out, const std::string& label, const std::vector<Bar>& bars) {
+  // A count below 1 (only in a file not written by the plug-in) draws no bar.
+  long long highest = 1;
+  for (const Bar& bar : bars) highest = std::max(highest, bar.count);
   out += "<figure>\n<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"";
-  Append(out, static_cast<long long>(shown * kBarRowHeight + 4));
-  out += "\" role=\"img\" aria-label=\"";
-  AppendHtmlText(out, title);
-  out += ": the " + std::to_string(shown) + " most-played values\">\n";
-  for (size_t i = 0; i < shown; ++i) {
-    const CountedValue& value = *rows[i].pValue;
+  Append(out, static_cast<long long>(bars.size() * kBarRowHeight + 4));
+  out += "\" role=\"img\" aria-label=\"" + label + "\">\n";
+  for (size_t i = 0; i < bars.size(); ++i) {
     const long long top = static_cast<long long>(i) * kBarRowHeight;
-    const std::string width = Percent(std::max(0.0, value.nCount / highest) * kLongestBar);
+    const std::string width =
+        Percent(std::max(0.0, static_cast<double>(bars[i].count) / static_cast<double>(highest)) * kLongestBar);
     out += "<g class=\"bar\"><text class=\"value\" x=\"0\" y=\"";
     Append(out, top + 14);
     out += "\">";
-    AppendHtmlText(out, value.strValue.View());
+    AppendHtmlText(out, bars[i].text);
     out += "</text><rect x=\"0\" y=\"";
     Append(out, top + 19);
     out += "\" width=\"" + width + "\" height=\"10\" rx=\"2\"></rect><text class=\"count\" x=\"" + width +
            "\" dx=\"6\" y=\"";
     Append(out, top + 28);
     out += "\">";
-    Append(out, value.nCount);
+    Append(out, bars[i].count);
     out += "</text></g>\n";
   }
   out += "</svg>\n</figure>\n";
+}
+
+std::string EscapedText(std::u16string_view text) {
+  std::string out;
+  AppendHtmlText(out, text);
+  return out;
+}
+
+void AppendValueChart(std::string& out, std::u16string_view title, const std::vector<ValueRow>& rows, size_t bars) {
+  // Rows come with the highest count first.
+  std::vector<Bar> chart;
+  for (size_t i = 0; i < std::min(bars, rows.size()); ++i) {
+    chart.push_back({rows[i].pValue->strValue.View(), static_cast<long long>(rows[i].pValue->nCount)});
+  }
+  AppendChart(out, EscapedText(title) + ": the " + std::to_string(chart.size()) + " most-played values", chart);
+}
+
+const char16_t* const kMonthNames[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                                         u"July",    u"August",   u"September", u"October", u"November", u"December"};
+
+// What a bar of plays per month counts, said on the page beside the chart.
+const char kMonthBarMeaning[] = "A bar counts the items played in the month: one for each play of a title.";
+
+// `withYear`: the bars span years, so each says its year.
+void AppendMonthChart(std::string& out, const std::string& label, const ReportMonth* months, size_t count,
+                      bool withYear) {
+  std::vector<std::u16string> texts;
+  for (size_t i = 0; i < count; ++i) {
+    std::u16string text = kMonthNames[static_cast<size_t>(std::clamp(months[i].nMonth, 1, 12) - 1)];
+    if (withYear) {
+      const std::string year = std::to_string(months[i].nYear);
+      text += u' ';
+      text.append(year.begin(), year.end());
+    }
+    texts.push_back(std::move(text));
+  }
+  std::vector<Bar> bars;
+  for (size_t i = 0; i < count; ++i) bars.push_back({texts[i], static_cast<long long>(months[i].nItems)});
+  AppendChart(out, label, bars);
+}
+
+// Plays per month over the whole history, before the categories.
+void AppendHistory(std::string& out, const ReportSource& source) {
+  if (!source.history) {
+    if (source.strHistoryError.empty()) return;
+    out += "<p class=\"warning\" role=\"alert\"><strong>The history cannot be read:</strong> ";
+    AppendHtmlText(out, source.strHistoryError);
+    out += " The page shows no plays per month.</p>\n";
+    return;
+  }
+  const ReportHistory& history = *source.history;
+  out += "<section class=\"history\" id=\"history\">\n<h2>Plays per month</h2>\n<p class=\"summary since\">History since ";
+  AppendHtmlText(out, history.strSince);
+  out += ".</p>\n";
+  long long total = 0;
+  for (const ReportMonth& month : history.months) total += month.nItems;
+  if (total == 0) {
+    out += "<p class=\"nothing\">Nothing was played since the history began.</p>\n</section>\n";
+    return;
+  }
+  out += "<p class=\"summary\">";
+  out += kMonthBarMeaning;
+  out += "</p>\n";
+  AppendMonthChart(out, "Plays per month since " + EscapedText(history.strSince), history.months.data(),
+                   history.months.size(), true);
+  out += "</section>\n";
 }
 
 void AppendTable(std::string& out, const std::vector<ValueRow>& rows, size_t counted) {
@@ -148,8 +219,86 @@ void AppendCategory(std::string& out, const CPlayDatabase& db, int category, siz
          (counted == 1 ? "value" : "values") + " counted, <span class=\"plays\">" +
          std::to_string(TotalPlays(db, category)) + "</span> plays in all</p>\n";
   const std::vector<ValueRow> rows = OrderedValues(db, category, std::max(bars, kReportTableRows));
-  AppendChart(out, title, rows, bars);
+  AppendValueChart(out, title, rows, bars);
   AppendTable(out, rows, counted);
+  out += "</section>\n";
+}
+
+// The page up to its body, with `title` (no text from tags).
+std::string PageStart(const std::string& title) {
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      // Nothing may load or run, even if a text got past the escaping.
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+      "<title>" + title + "</title>\n<style>\n";
+  out += kStyle;
+  out += "</style>\n</head>\n<body>\n";
+  return out;
+}
+
+std::string MadeText(const ReportTime& t) {
+  return std::to_string(t.nYear) + "-" + TwoDigits(t.nMonth) + "-" + TwoDigits(t.nDay) + " " + TwoDigits(t.nHour) +
+         ":" + TwoDigits(t.nMinute);
+}
+
+void AppendReviewHeader(std::string& out, const YearReview& review, const ReportSource& source) {
+  const std::string year = std::to_string(review.nYear);
+  out += "<header>\n<h1>Tallix year in review " + year + "</h1>\n<dl>\n<dt>Database file</dt><dd class=\"path\">";
+  AppendHtmlText(out, source.strPath);
+  out += "</dd>\n<dt>History since</dt><dd class=\"since\">";
+  AppendHtmlText(out, review.strSince);
+  out += "</dd>\n<dt>Made</dt><dd>" + MadeText(source.made) + "</dd>\n</dl>\n";
+  if (!review.bYearOver) out += "<p class=\"summary\">" + year + " is not over: this is the year so far.</p>\n";
+  // The history's first day falls after the year's first: what was played before is in no record.
+  if (review.strSince > std::u16string(year.begin(), year.end()) + u"-01-01") {
+    out += "<p class=\"summary\">The history began on ";
+    AppendHtmlText(out, review.strSince);
+    out += ": plays before it are in no year.</p>\n";
+  }
+  out += "<nav><a href=\"#totals\">Totals</a><a href=\"#history\">Plays per month</a>";
+  for (int c = 0; c < kCategoryCount; ++c) {
+    out += "<a href=\"#category-" + std::to_string(c) + "\">";
+    AppendHtmlText(out, kCategories[static_cast<size_t>(c)].pszTitle);
+    out += "</a>";
+  }
+  out += "</nav>\n</header>\n";
+}
+
+void AppendReviewTotals(std::string& out, const YearReview& review) {
+  out += "<section class=\"totals\" id=\"totals\">\n<h2>The year's totals</h2>\n<p class=\"summary\"><span "
+         "class=\"items\">" +
+         std::to_string(review.nItems) + "</span> items played</p>\n";
+  out += "<table>\n<thead><tr><th>Category</th><th class=\"plays\">Values played</th><th "
+         "class=\"plays\">Plays</th></tr></thead>\n<tbody>\n";
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const ReviewCategory& category = review.categories[static_cast<size_t>(c)];
+    out += "<tr><td>";
+    AppendHtmlText(out, kCategories[static_cast<size_t>(c)].pszTitle);
+    out += "</td><td class=\"plays\">" + std::to_string(category.nValues) + "</td><td class=\"plays\">" +
+           std::to_string(category.nPlays) + "</td></tr>\n";
+  }
+  out += "</tbody>\n</table>\n</section>\n";
+}
+
+void AppendReviewCategory(std::string& out, const YearReview& review, int c) {
+  const std::u16string_view title = kCategories[static_cast<size_t>(c)].pszTitle;
+  const ReviewCategory& category = review.categories[static_cast<size_t>(c)];
+  const std::string year = std::to_string(review.nYear);
+  out += "<section class=\"category\" id=\"category-" + std::to_string(c) + "\">\n<h2>";
+  AppendHtmlText(out, title);
+  out += "</h2>\n";
+  if (category.top.empty()) {
+    out += "<p class=\"nothing\">Nothing played in " + year + ".</p>\n</section>\n";
+    return;
+  }
+  out += "<p class=\"summary\"><span class=\"values\">" + std::to_string(category.nValues) + "</span> " +
+         (category.nValues == 1 ? "value" : "values") + " played, <span class=\"plays\">" +
+         std::to_string(category.nPlays) + "</span> plays in all</p>\n";
+  std::vector<Bar> bars;
+  for (const ReviewValue& value : category.top) bars.push_back({value.strValue, static_cast<long long>(value.nPlays)});
+  AppendChart(out,
+              EscapedText(title) + ": the " + std::to_string(bars.size()) + " most-played values of " + year, bars);
   out += "</section>\n";
 }
 
@@ -157,17 +306,27 @@ void AppendCategory(std::string& out, const CPlayDatabase& db, int category, siz
 
 std::string HtmlReport(const CPlayDatabase& db, const ReportSource& source, int bars) {
   const size_t barCount = static_cast<size_t>(std::clamp(bars, 1, kMaxReportBars));
-  std::string out =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      // Nothing may load or run, even if a text got past the escaping.
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-      "<title>Tallix listening report</title>\n<style>\n";
-  out += kStyle;
-  out += "</style>\n</head>\n<body>\n";
+  std::string out = PageStart("Tallix listening report");
   AppendHeader(out, db, source);
   out += "<main>\n";
+  AppendHistory(out, source);
   for (int c = 0; c < kCategoryCount; ++c) AppendCategory(out, db, c, barCount);
+  out += "</main>\n</body>\n</html>\n";
+  return out;
+}
+
+std::string HtmlYearReview(const YearReview& review, const ReportSource& source) {
+  const std::string year = std::to_string(review.nYear);
+  std::string out = PageStart("Tallix year in review " + year);
+  AppendReviewHeader(out, review, source);
+  out += "<main>\n";
+  AppendReviewTotals(out, review);
+  out += "<section class=\"history\" id=\"history\">\n<h2>Plays per month</h2>\n<p class=\"summary\">";
+  out += kMonthBarMeaning;
+  out += "</p>\n";
+  AppendMonthChart(out, "Plays per month of " + year, review.months.data(), review.months.size(), false);
+  out += "</section>\n";
+  for (int c = 0; c < kCategoryCount; ++c) AppendReviewCategory(out, review, c);
   out += "</main>\n</body>\n</html>\n";
   return out;
 }

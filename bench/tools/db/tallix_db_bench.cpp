@@ -85,7 +85,7 @@ int main() {
   const double report = BestSeconds([&] {
     const double start = Now();
     const auto pFile = std::make_unique<CountsFile>(ReadCountsFile(database));
-    const ReportSource source = MakeReportSource(*pFile, {2026, 12, 24, 12, 0});
+    const ReportSource source = FileReportSource(*pFile, {2026, 12, 24, 12, 0});
     const std::string html = HtmlReport(pFile->db, source, kDefaultReportBars);
     WriteWholeFile(page, html);
     pageBytes = html.size();

@@ -61,7 +61,7 @@ TEST(CountsFile, OneStateForEachFileAndTheSameVerdictEverywhere) {
     const std::string exported = ExportCounts(file, json).strBytes;
     EXPECT_NE(exported.find(c.bComplete ? "\"complete\":true" : "\"complete\":false"), std::string::npos)
         << c.pszName << ": " << exported;
-    EXPECT_EQ(MakeReportSource(file, ReportTime{}).bComplete, c.bComplete) << c.pszName;
+    EXPECT_EQ(FileReportSource(file, ReportTime{}).bComplete, c.bComplete) << c.pszName;
   }
   EXPECT_EQ(std::u16string(StateWords(CountsFileState::kMissing)), u"Nothing counted yet");
   EXPECT_EQ(std::u16string(StateWords(CountsFileState::kUnreadable)), u"Cannot be read");

@@ -95,6 +95,15 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
       {"report no bars", {u"report", u"--top", u"0"}, Command(DbCommand::kReport, u"1 to 1000")},
       {"report too many bars", {u"report", u"--top", u"1001"}, Command(DbCommand::kReport, u"1 to 1000")},
       {"report json", {u"report", u"--json"}, Command(DbCommand::kReport, u"unknown option")},
+      {"report year", {u"report", u"--year", u"2026", u"--open"}, [] {
+         DbOptions o = Command(DbCommand::kReport);
+         o.year = 2026;
+         o.bOpen = true;
+         return o;
+       }()},
+      {"report no year", {u"report", u"--year", u"26"}, Command(DbCommand::kReport, u"a year such as 2026")},
+      {"report year and bars", {u"report", u"--year", u"2026", u"--top", u"25"},
+       Command(DbCommand::kReport, u"--top and --year exclude each other")},
       {"import library", {u"import-library"}, ImportLibrary(false, false, u"")},
       {"import library all", {u"import-library", u"--merge", u"--dry-run", u"db.dat"}, ImportLibrary(true, true, u"db.dat")},
       {"import library replace", {u"import-library", u"--replace"}, Command(DbCommand::kImportLibrary, u"unknown option")},
@@ -157,6 +166,7 @@ TEST(DbOptions, ParsesEachCommandsOptionsAndRefusesTheRest) {
     EXPECT_EQ(options.strDatabase, c.expected.strDatabase) << c.pszName;
     EXPECT_EQ(options.nBars, c.expected.nBars) << c.pszName;
     EXPECT_EQ(options.bOpen, c.expected.bOpen) << c.pszName;
+    EXPECT_EQ(options.year, c.expected.year) << c.pszName;
     EXPECT_EQ(options.bDryRun, c.expected.bDryRun) << c.pszName;
     EXPECT_EQ(options.bMerge, c.expected.bMerge) << c.pszName;
     EXPECT_EQ(options.strOther, c.expected.strOther) << c.pszName;

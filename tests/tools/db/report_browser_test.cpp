@@ -11,10 +11,12 @@
 
 #include "stats/database_file.h"
 #include "tests/tools/db/db_tool_fixture.h"
+#include "tests/tools/db/history_records.h"
 #include "tests/tools/db/html_dom.h"
 #include "tests/tools/testing/child_process.h"
 #include "tests/tools/testing/plugin_host.h"
 #include "text/wide_text.h"
+#include "tools/history/history_store.h"
 
 namespace tallix {
 namespace {
@@ -75,6 +77,47 @@ TEST(ReportPages, WritesThePagesOfAFullADamagedAndAnEmptyDatabase) {
   ASSERT_TRUE(SaveDatabaseFile(empty, FromWide(InFolder(L"empty.dat").c_str()), writer));
   const ProcessResult nothing = Report(L"empty.html", L"empty.dat");
   EXPECT_EQ(nothing.dwExitCode, 0u) << nothing.strErr;
+}
+
+// The items played in each month of a history that begins on 2025-11-10:
+// November 2025 to December 2026.
+constexpr int kMonthItems[14] = {12, 30, 18, 0, 45, 60, 22, 35, 50, 8, 40, 27, 64, 16};
+
+// A history beside a copy of the fixture file, one record in each month, its
+// titles' plays the month's items; the hostile title is the most played of 2026.
+void WriteHistory(const std::wstring& countsPath) {
+  using test::NoonOf;
+  ASSERT_TRUE(::CopyFileW(InFolder(L"fixture.dat").c_str(), countsPath.c_str(), FALSE));
+  const std::wstring history = countsPath.substr(0, countsPath.find_last_of(L'\\') + 1) + L"History.db";
+  CHistoryStore store(std::u16string(AsView(history.c_str())), true);
+  HistoryTicks from = NoonOf(2025, 11, 10);
+  store.SetStart({from, from, ""});
+  for (int i = 0; i < 14; ++i) {
+    const WORD year = static_cast<WORD>(i < 2 ? 2025 : 2026);
+    const WORD month = static_cast<WORD>(i < 2 ? 11 + i : i - 1);
+    const HistoryTicks to = NoonOf(year, month, 15);
+    const int64_t items = kMonthItems[i];
+    const int64_t hostile = year == 2026 ? items / 2 : 0;
+    std::vector<test::Gained> gained = {{0, std::u16string(AsView(kHostileTitle.c_str())) + u" (Band)", hostile},
+                                        {0, u"Title " + std::u16string(1, static_cast<char16_t>(u'A' + i)), items - hostile},
+                                        {4, u"Band", items},
+                                        {5, i % 2 ? u"Rock" : u"Jazz", items}};
+    std::erase_if(gained, [](const test::Gained& g) { return g.nPlays == 0; });
+    store.AddRecord(from, to, test::RecordOf(gained));
+    from = to;
+  }
+}
+
+TEST(ReportPages, WritesThePagesOfAHistoryAndItsYearInReview) {
+  ASSERT_FALSE(PageFolder().empty()) << "TALLIX_REPORT_DIR names the folder for the pages";
+  ASSERT_TRUE(::CreateDirectoryW(InFolder(L"with-history").c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring counts = InFolder(L"with-history\\TallixDB.dat");
+  WriteHistory(counts);
+  const ProcessResult report = Report(L"history.html", L"with-history\\TallixDB.dat");
+  EXPECT_EQ(report.dwExitCode, 0u) << report.strErr;
+  const ProcessResult review = test::RunProcess(
+      test::BuildPath(TALLIX_DB_EXE), L"report --year 2026 --output " + Quoted(InFolder(L"review.html")) + L" " + Quoted(counts));
+  EXPECT_EQ(review.dwExitCode, 0u) << review.strErr;
 }
 
 class RenderedReport : public testing::Test {
@@ -204,6 +247,53 @@ TEST_F(RenderedReport, ADamagedFileCarriesTheWarningAndAnEmptyOneSaysNothingWasC
   EXPECT_EQ(TextOf(empty, "p", "empty"), "Nothing was counted yet.");
   EXPECT_EQ(empty.FindAll("p", "nothing").size(), 7u);
   EXPECT_TRUE(empty.FindAll("svg").empty());
+}
+
+std::string MonthText(int i, bool bWithYear) {
+  static const char* const kNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+  const int month = i < 2 ? 10 + i : i - 2;
+  const std::string year = i < 2 ? " 2025" : " 2026";
+  return kNames[month] + (bWithYear ? year : std::string());
+}
+
+TEST_F(RenderedReport, TheHistoryChartsEveryMonthFromItsStartBeforeTheCategories) {
+  const HtmlNode dom = Dom(L"history.dom");
+  std::vector<std::string> headings;
+  for (const HtmlNode* pHeading : dom.FindAll("h2")) headings.push_back(pHeading->TextContent());
+  ASSERT_FALSE(headings.empty());
+  EXPECT_EQ(headings.front(), "Plays per month");
+  const auto sections = dom.FindAll("section", "history");
+  ASSERT_EQ(sections.size(), 1u);
+  const Entries bars = Bars(*sections[0]);
+  // From November 2025 to the month the page was made in, each month once.
+  ASSERT_GE(bars.size(), 14u);
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(bars[static_cast<size_t>(i)], std::make_pair(MonthText(i, true), std::to_string(kMonthItems[i])));
+  }
+  const std::string since = sections[0]->FindAll("p", "since").empty() ? "" : sections[0]->FindAll("p", "since")[0]->TextContent();
+  EXPECT_EQ(since, "History since 2025-11-10.");
+}
+
+TEST_F(RenderedReport, TheYearInReviewShowsTheYearsMonthsTotalsAndTopTen) {
+  const HtmlNode dom = Dom(L"review.dom");
+  EXPECT_EQ(TextOf(dom, "h1", ""), "Tallix year in review 2026");
+  const auto months = dom.FindAll("section", "history");
+  ASSERT_EQ(months.size(), 1u);
+  Entries expected;
+  for (int i = 2; i < 14; ++i) expected.emplace_back(MonthText(i, false), std::to_string(kMonthItems[i]));
+  EXPECT_EQ(Bars(*months[0]), expected);
+  int items = 0;
+  for (int i = 2; i < 14; ++i) items += kMonthItems[i];
+  EXPECT_EQ(TextOf(dom, "span", "items"), std::to_string(items));
+  const Entries titles = Bars(*Section(dom, 0));
+  ASSERT_EQ(titles.size(), 10u);
+  int hostile = 0;
+  for (int i = 2; i < 14; ++i) hostile += kMonthItems[i] / 2;
+  EXPECT_EQ(titles[0], std::make_pair(Utf8(kHostileTitle) + " (Band)", std::to_string(hostile)));
+  EXPECT_EQ(Bars(*Section(dom, 4)), (Entries{{"Band", std::to_string(items)}}));
+  EXPECT_TRUE(dom.FindAll("img").empty());
+  EXPECT_TRUE(dom.FindAll("script").empty());
 }
 
 }  // namespace
