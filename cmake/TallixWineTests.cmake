@@ -1,5 +1,6 @@
 # Windows tests run under Wine in a private prefix inside the build tree,
-# created once by a CTest fixture and stopped by another at the end. The
+# created once by a CTest fixture and stopped by another at the end: the
+# prefix's wineserver runs from the first fixture to the last. The
 # prefix is a Windows of the build's own bitness: a 64-bit prefix is a 64-bit
 # Windows with WoW64, as most users' machines are.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -14,7 +15,7 @@ set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH}
 set(TALLIX_WINE_TEST_TIMEOUT 120 CACHE STRING "Seconds one Windows test may take")
 
 add_test(NAME wine_prefix_setup
-         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR})
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR} keep-server)
 set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                      TIMEOUT 300)
 add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
@@ -29,7 +30,8 @@ if(TALLIX_SHIPPED32_DIR OR CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TALLIX_WOW64_PREFIX ${CMAKE_BINARY_DIR}/wow64-prefix)
   set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all")
   add_test(NAME wow64_prefix_setup
-           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR})
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR}
+                   keep-server)
   set_tests_properties(wow64_prefix_setup PROPERTIES FIXTURES_SETUP wow64prefix
                        ENVIRONMENT "${TALLIX_WOW64_ENV}" TIMEOUT 300)
   add_test(NAME wow64_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
