@@ -666,14 +666,6 @@ run_pages() {
   pages_pid=$!
 }
 
-# A page that did not come: the program with pages is ended.
-abandon_pages() {
-  kill "$pages_pid" 2>/dev/null
-  wait "$pages_pid" 2>/dev/null
-  timeout 30 wine "$driver" click Cancel
-  timeout 60 wineserver -w || wineserver -k
-}
-
 # expect_pages_done WHAT: the program with pages has ended well.
 expect_pages_done() {
   if wait_until 60 process_ended "$pages_pid"; then
@@ -686,15 +678,17 @@ expect_pages_done() {
   timeout 120 wineserver -w
 }
 
-# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON" waits for a
-# page that shows TEXT, saves it as SCREENSHOT and clicks BUTTON; then WHAT
-# must end with 0.
+# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON[|ALSO]" waits
+# for a page that shows TEXT, saves it as SCREENSHOT, checks that it shows
+# ALSO too, and clicks BUTTON; then WHAT must end with 0.
 click_through() {
-  local what=$1 step text shot button
+  local what=$1 step text shot button also
   shift
   for step in "$@"; do
-    IFS='|' read -r text shot button <<<"$step"
-    on_page "$text" "$shot" || { abandon_pages; return 1; }
+    IFS='|' read -r text shot button also <<<"$step"
+    on_page "$text" "$shot"
+    [ -z "$also" ] || page_shows "$also" ||
+      fail "the page '$text' does not show '$also': $(wine "$driver" texts | tr -d '\r' | paste -sd'|')"
     click "$button"
   done
   expect_pages_done "$what"
@@ -703,11 +697,12 @@ click_through() {
 # setup_pages closed|open|upgrade: the setup's pages, with the window open or
 # not, or over the earlier build.
 setup_pages() {
-  local suffix="" close=() welcome="Setup will install Tallix"
-  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
+  local suffix="" close=() welcome="Setup will install Tallix $version,"
+  [ "$1" = open ] && suffix=-window-open welcome="Setup will install Tallix $version again over the installed copy" \
+    close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
   [ "$1" = upgrade ] && suffix=-upgrade welcome="Setup will upgrade Tallix $earlier_version to $version"
   run_pages "$setup"
-  click_through "the setup with pages" "$welcome|setup-1-welcome$suffix|Next >" \
+  click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >|$welcome" \
     "MIT License|setup-2-license$suffix|Install" "${close[@]}" "Completed|setup-4-installed$suffix|Next >" \
     "Completing|setup-5-finish$suffix|Finish"
   check_installed "$version"
@@ -752,10 +747,21 @@ setup_pages_with_player_and_window_started_meanwhile() {
   check_installed "$version"
 }
 
+# show_box_in_window COMMAND CAPTION: the open window shows a modal box, as a
+# user left it: COMMAND of its menu, and the box of CAPTION it opens.
+show_box_in_window() {
+  wine "$driver" command "$1" || fail "no Tallix window to show $2"
+  wait_until 30 wine "$driver" has-dialog "$2" || fail "the Tallix window did not show $2"
+}
+
+# With the window open, each page's Close Tallix closes it also while it
+# shows a modal box: About for the setup, a file dialog for the uninstaller.
 test_setup_pages() {
   step "the setup's pages, saved in $screenshots"
   setup_pages closed
-  start_installed_window && setup_pages open
+  start_installed_window
+  show_box_in_window 40021 Tallix
+  setup_pages open
   expect_window_closed "after the setup with pages"
 }
 
@@ -774,7 +780,9 @@ test_waiting_pages() {
 test_uninstaller_pages() {
   step "the uninstaller's pages, saved in $screenshots"
   run_setup "$setup" /S
-  start_installed_window && uninstaller_pages open
+  start_installed_window
+  show_box_in_window 40006 "Add Counts from Another File"
+  uninstaller_pages open
   expect_window_closed "after the uninstaller with pages"
   run_setup "$setup" /S
   uninstaller_pages closed
