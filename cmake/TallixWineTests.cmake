@@ -9,7 +9,10 @@ else()
   set(TALLIX_WINEARCH win32)
 endif()
 set(TALLIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all")
+# A test program stops at its first failed test: one fault shows at once,
+# not after every later test has run into its waits as well.
+set(TALLIX_GTEST_ENV "GTEST_FAIL_FAST=1")
+set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all;${TALLIX_GTEST_ENV}")
 # No Wine test may hang the run: a crash ends its process (the prefix has no
 # automatic debugger) and anything else stuck ends at this limit.
 set(TALLIX_WINE_TEST_TIMEOUT 120 CACHE STRING "Seconds one Windows test may take")
@@ -28,7 +31,7 @@ set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENV
 # programs on a 64-bit Windows, as most users have them.
 if(TALLIX_SHIPPED32_DIR OR CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TALLIX_WOW64_PREFIX ${CMAKE_BINARY_DIR}/wow64-prefix)
-  set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all")
+  set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all;${TALLIX_GTEST_ENV}")
   add_test(NAME wow64_prefix_setup
            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR}
                    keep-server)
