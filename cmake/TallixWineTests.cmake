@@ -25,20 +25,6 @@ add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-p
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                      TIMEOUT 60)
 
-# The tests that share a prefix's state run one at a time; half of them run
-# in a second prefix of the same Windows, so that the two lines run beside
-# each other and a fault in either shows early in the stage.
-set(TALLIX_WINEPREFIX_B ${CMAKE_BINARY_DIR}/wineprefix-b)
-set(TALLIX_WINE_ENV_B "WINEPREFIX=${TALLIX_WINEPREFIX_B};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all;${TALLIX_GTEST_ENV}")
-add_test(NAME wine_prefix_b_setup
-         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX_B} ${CMAKE_BINARY_DIR}
-                 keep-server)
-set_tests_properties(wine_prefix_b_setup PROPERTIES FIXTURES_SETUP wineprefix_b ENVIRONMENT "${TALLIX_WINE_ENV_B}"
-                     TIMEOUT 300)
-add_test(NAME wine_prefix_b_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
-set_tests_properties(wine_prefix_b_stop PROPERTIES FIXTURES_CLEANUP wineprefix_b ENVIRONMENT "${TALLIX_WINE_ENV_B}"
-                     TIMEOUT 60)
-
 # A second prefix, a 64-bit Windows apart from this build's, so that its
 # tests run beside the others: the 64-bit test build runs both builds side by
 # side there (TALLIX_SHIPPED32_DIR), the 32-bit one its programs as 32-bit
@@ -70,26 +56,11 @@ function(tallix_add_wine_test name)
   tallix_wine_test_properties(${name} ${ARG_PARALLEL_SAFE})
 endfunction()
 
-# For tests added with add_test directly (scripts, several programs). A test
-# that shares the prefix's state goes to the line of the first prefix or of
-# the second, in turn.
+# For tests added with add_test directly (scripts, several programs).
 function(tallix_wine_test_properties name parallel_safe)
-  set(prefix wineprefix)
-  set(environment "${TALLIX_WINE_ENV}")
-  if(NOT parallel_safe)
-    get_property(serialised GLOBAL PROPERTY TALLIX_SERIALISED_WINE_TESTS)
-    if(NOT serialised)
-      set(serialised 0)
-    endif()
-    math(EXPR next "${serialised} + 1")
-    set_property(GLOBAL PROPERTY TALLIX_SERIALISED_WINE_TESTS ${next})
-    math(EXPR line "${serialised} % 2")
-    if(line EQUAL 1)
-      set(prefix wineprefix_b)
-      set(environment "${TALLIX_WINE_ENV_B}")
-    endif()
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${prefix}_state)
-  endif()
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${prefix} ENVIRONMENT "${environment}"
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                        TIMEOUT ${TALLIX_WINE_TEST_TIMEOUT})
+  if(NOT parallel_safe)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wineprefix_state)
+  endif()
 endfunction()
