@@ -93,8 +93,11 @@ STRESS_BUILD_native := $(NATIVE)
 STRESS_BUILD_win32  := $(T32)
 STRESS_BUILD_win64  := $(T64)
 STRESS_BUILD = $(or $(STRESS_BUILD_$(STAGE)),$(error STAGE must be native, win32 or win64))
+# TESTS reaches the script through the environment, as written: no quote or
+# $ in it meets make's expansion or the shell's.
+stress: export STRESS_TESTS = $(value TESTS)
 stress: $(if $(filter native,$(STAGE)),native,$(STAGE)-test)
-	@$(if $(filter native,$(STAGE)),,scripts/one-test-run $(STRESS_BUILD) $(XVFB)) scripts/stress $(STRESS_BUILD) $(N) '$(value TESTS)' $(CTEST_J)
+	@$(if $(filter native,$(STAGE)),,scripts/one-test-run $(STRESS_BUILD) $(XVFB)) scripts/stress $(STRESS_BUILD) $(N) "$$STRESS_TESTS" $(CTEST_J)
 
 fuzz: native
 	scripts/run-fuzzers $(NATIVE) long

@@ -1,5 +1,6 @@
 # Windows tests run under Wine in a private prefix inside the build tree,
-# created once by a CTest fixture and stopped by another at the end. The
+# created once by a CTest fixture and stopped by another at the end: the
+# prefix's wineserver runs from the first fixture to the last. The
 # prefix is a Windows of the build's own bitness: a 64-bit prefix is a 64-bit
 # Windows with WoW64, as most users' machines are.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -8,13 +9,16 @@ else()
   set(TALLIX_WINEARCH win32)
 endif()
 set(TALLIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all")
+# A test program stops at its first failed test: one fault shows at once,
+# not after every later test has run into its waits as well.
+set(TALLIX_GTEST_ENV "GTEST_FAIL_FAST=1")
+set(TALLIX_WINE_ENV "WINEPREFIX=${TALLIX_WINEPREFIX};WINEARCH=${TALLIX_WINEARCH};WINEDEBUG=-all;${TALLIX_GTEST_ENV}")
 # No Wine test may hang the run: a crash ends its process (the prefix has no
 # automatic debugger) and anything else stuck ends at this limit.
 set(TALLIX_WINE_TEST_TIMEOUT 120 CACHE STRING "Seconds one Windows test may take")
 
 add_test(NAME wine_prefix_setup
-         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR})
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WINEPREFIX} ${CMAKE_BINARY_DIR} keep-server)
 set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wineprefix ENVIRONMENT "${TALLIX_WINE_ENV}"
                      TIMEOUT 300)
 add_test(NAME wine_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)
@@ -27,9 +31,10 @@ set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wineprefix ENV
 # programs on a 64-bit Windows, as most users have them.
 if(TALLIX_SHIPPED32_DIR OR CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(TALLIX_WOW64_PREFIX ${CMAKE_BINARY_DIR}/wow64-prefix)
-  set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all")
+  set(TALLIX_WOW64_ENV "WINEPREFIX=${TALLIX_WOW64_PREFIX};WINEARCH=win64;WINEDEBUG=-all;${TALLIX_GTEST_ENV}")
   add_test(NAME wow64_prefix_setup
-           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR})
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-setup ${TALLIX_WOW64_PREFIX} ${CMAKE_BINARY_DIR}
+                   keep-server)
   set_tests_properties(wow64_prefix_setup PROPERTIES FIXTURES_SETUP wow64prefix
                        ENVIRONMENT "${TALLIX_WOW64_ENV}" TIMEOUT 300)
   add_test(NAME wow64_prefix_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-prefix-stop)

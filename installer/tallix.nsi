@@ -1,6 +1,6 @@
 ; The Windows installer: one 32-bit setup program for both players.
 ;
-; It puts the 32-bit plug-in, the Tallix window, the tools and the README into
+; It puts the 32-bit plug-in, the Tallix window, the tools and the user's guide into
 ; the 32-bit program folder ($PROGRAMFILES32\Tallix), with a Start-menu entry
 ; for the window, and, on 64-bit Windows only, the 64-bit plug-in into
 ; $PROGRAMFILES64\Tallix. Each DLL registers itself with the
@@ -15,7 +15,8 @@
 ;
 ; Built by installer/build-installer, which passes:
 ;   SHIPPED32, SHIPPED64  the shipping folders (build/win32, build/win64)
-;   README, LICENSE       the README and the license as Windows text
+;   GUIDE                 the user's guide, installed as "Tallix Guide.html"
+;   LICENSE               the license as Windows text
 ;   ICON                  the product icon, for the setup, the uninstaller
 ;                         and the Start-menu entry's program
 ;   WIZARD_IMAGE          the side picture of the welcome and finish pages
@@ -45,6 +46,7 @@ RequestExecutionLevel admin
 !include MUI2.nsh
 !include nsDialogs.nsh
 !include WinMessages.nsh
+!include WordFunc.nsh
 
 ; The version of the DLL's own version block, unless the build gives another.
 !ifndef VERSION
@@ -67,6 +69,7 @@ RequestExecutionLevel admin
 !define WINDOW_CLASS "TallixMainWindow"
 !define WINDOW_INSTANCE "Local\TallixWindowInstance"
 !define WINDOW_CLOSE_MS 5000
+!define GUIDE_FILE "Tallix Guide.html"
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
 !define EXIT_PLUGIN_LIVE 3
@@ -95,8 +98,11 @@ Var Dir64          ; the 64-bit folder, on 64-bit Windows only
 Var Folders        ; the program folders, as the uninstaller names them
 Var FreedText      ; what the uninstaller frees, as a size
 Var WindowNote     ; the window page's line that says how closing went
+Var WelcomeIntro   ; the welcome page's first words: an install, or an upgrade from which version
+Var UserName       ; the account this program runs as, whose play counts the uninstaller may delete
+Var CountsFolder   ; that account's Tallix folder
 
-!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "$WelcomeIntro, the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT License:"
 !define MUI_LICENSEPAGE_BUTTON "$(^InstallBtn)"
@@ -119,7 +125,7 @@ Page custom WindowPageShow WindowPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowBothFolders
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_COMPONENTSPAGE_NODESC
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your play counts stay in your application-data folder unless you check the box below."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "The play counts of $UserName, in $CountsFolder, stay unless you check the box below. The uninstaller runs as $UserName: these are that account's counts."
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.NameUninstallButton
 !insertmacro MUI_UNPAGE_COMPONENTS
 UninstPage custom un.WindowPageShow un.WindowPageLeave
@@ -164,7 +170,8 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
 !macroend
 
 ; Both sides need these before they change anything.
-!macro SharedChecks UN
+; PROGRAM names this side for its Retry/Cancel questions: "Setup", "the uninstaller".
+!macro SharedChecks UN PROGRAM
   ; A live plug-in object holds the server mutex for its whole life, and its
   ; player holds the DLL. A mutex that exists but may not be opened is live too.
   Function ${UN}WaitForClosedPlayer
@@ -176,7 +183,7 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
       ${ElseIf} $1 != 5
         ${ExitDo}
       ${EndIf}
-      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The Tallix plug-in is running: a player has it loaded.$\r$\n$\r$\nClose Windows Media Player, then click Retry. Cancel ends $(^Name) without changing anything." /SD IDCANCEL IDRETRY`
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The Tallix plug-in is running: a player has it loaded.$\r$\n$\r$\nClose Windows Media Player, then click Retry. Cancel quits ${PROGRAM} without changing anything." /SD IDCANCEL IDRETRY`
         SetErrorLevel ${EXIT_PLUGIN_LIVE}
         Quit
       ${EndIf}
@@ -271,7 +278,7 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
         SetErrorLevel ${EXIT_WINDOW_OPEN}
         Quit
       ${EndIf}
-      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Tallix is open. Close it to continue.$\r$\n$\r$\nClose the Tallix window, then click Retry. Cancel ends $(^Name) without changing anything." /SD IDCANCEL IDRETRY`
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Tallix is open. Close it to continue.$\r$\n$\r$\nClose the Tallix window, then click Retry. Cancel quits ${PROGRAM} without changing anything." /SD IDCANCEL IDRETRY`
         SetErrorLevel ${EXIT_WINDOW_OPEN}
         Quit
       ${EndIf}
@@ -346,12 +353,30 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
     ${EndIf}
   FunctionEnd
 !macroend
-!insertmacro SharedChecks ""
-!insertmacro SharedChecks "un."
+!insertmacro SharedChecks "" "Setup"
+!insertmacro SharedChecks "un." "the uninstaller"
+
+; The welcome page's first words: over an installed copy, from which
+; version to which.
+Function FindInstalledVersion
+  StrCpy $WelcomeIntro "Setup will install $(^NameDA)"
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} "$0" "${VERSION}" $1
+    ${If} $1 = 2
+      StrCpy $WelcomeIntro "Setup will upgrade ${PRODUCT} $0 to ${VERSION}"
+    ${ElseIf} $1 = 1
+      StrCpy $WelcomeIntro "Setup will replace ${PRODUCT} $0 with the earlier version ${VERSION}"
+    ${Else}
+      StrCpy $WelcomeIntro "Setup will install ${PRODUCT} ${VERSION} again over the installed copy"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
 
 Function .onInit
   Call RequireAdministrator
   Call FindFolders
+  Call FindInstalledVersion
   StrCpy $INSTDIR "$PROGRAMFILES32\Tallix"
   Call WaitForClosedPlayer
   ; With pages, the window page offers to close it.
@@ -373,7 +398,7 @@ FunctionEnd
     ${IfNot} ${Errors}
       ${ExitDo}
     ${EndIf}
-    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$OUTDIR\${NAME} cannot be replaced: a program is using it.$\r$\n$\r$\nClose the player, the Tallix window and tallix-top, then click Retry. Cancel undoes $(^Name)." /SD IDCANCEL IDRETRY`
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$OUTDIR\${NAME} cannot be replaced: a program is using it.$\r$\n$\r$\nClose the player, the Tallix window and tallix-top, then click Retry. Cancel quits Setup and undoes what it did." /SD IDCANCEL IDRETRY`
       Push ${EXIT_FILE}
       Call FailAndUndo
     ${EndIf}
@@ -402,7 +427,7 @@ FunctionEnd
   Delete "$INSTDIR\${WINDOW}"
   Delete "$INSTDIR\tallix-top.exe"
   Delete "$INSTDIR\tallix-db.exe"
-  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\${GUIDE_FILE}"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
 !macroend
@@ -475,13 +500,15 @@ Section "Tallix" SecMain
   !insertmacro PutFile "${SHIPPED32}/${WINDOW}" "${WINDOW}"
   !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
   !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
-  !insertmacro PutFile "${README}" "README.txt"
+  !insertmacro PutFile "${GUIDE}" "${GUIDE_FILE}"
   !insertmacro PutFile "${LICENSE}" "LICENSE.txt"
   ${If} $Dir64 != ""
     SetOutPath "$Dir64"
     !insertmacro PutFile "${SHIPPED64}/TallixServer.dll" "TallixServer.dll"
   ${EndIf}
   SetOutPath "$INSTDIR"
+  ; Earlier versions installed the developers' README; the guide replaces it.
+  Delete "$INSTDIR\README.txt"
 
   !insertmacro RegisterInstalled 32 "$INSTDIR\TallixServer.dll" $Registered32
   ${If} $Dir64 != ""
@@ -548,11 +575,15 @@ Var Unregistered32 ; 1 once this run has removed the 32-bit registration
 Var Unregistered64
 Var Remaining      ; the files that could be neither deleted nor scheduled
 Var Scheduled      ; the files that go when Windows restarts
+Var Going64        ; 1 once the 64-bit DLL is scheduled to go when Windows restarts
 
 ; Registers again what this run unregistered, so that a failed removal leaves
-; a working installation.
+; a working installation. A DLL that goes when Windows restarts is not
+; registered again: its registration would stay after the file has gone,
+; and a later uninstall, finding no file, could never remove it.
 Function un.RegisterAgain
   ${If} $Unregistered64 == 1
+  ${AndIf} $Going64 != 1
   ${AndIf} ${FileExists} "$Dir64\TallixServer.dll"
     !insertmacro Regsvr32 64 "" "$Dir64\TallixServer.dll"
   ${EndIf}
@@ -577,9 +608,10 @@ FunctionEnd
 !macroend
 
 ; Removes a file. One that is in use is scheduled for removal when Windows
-; restarts, and listed in $Scheduled; one that can be neither removed nor
-; scheduled is listed in $Remaining.
+; restarts, and listed in $Scheduled ($R1 is then "scheduled"); one that can
+; be neither removed nor scheduled is listed in $Remaining.
 !macro RemoveFile FILE
+  StrCpy $R1 ""
   ClearErrors
   Delete "${FILE}"
   ${If} ${Errors}
@@ -589,6 +621,7 @@ FunctionEnd
       SetRebootFlag true
       DetailPrint "Removed when Windows restarts: ${FILE}"
       StrCpy $Scheduled "$Scheduled$\r$\n${FILE}"
+      StrCpy $R1 scheduled
     ${Else}
       StrCpy $Remaining "$Remaining$\r$\n${FILE}"
     ${EndIf}
@@ -608,7 +641,11 @@ FunctionEnd
 ; registered again and the uninstaller and its entry stay, to be run again.
 Function un.KeepWhatRemains
   Call un.RegisterAgain
-  MessageBox MB_OK|MB_ICONSTOP "These files are in use and could not be removed, nor scheduled for removal when Windows restarts:$Remaining$\r$\n$\r$\nClose the programs that use them and run the uninstaller again." /SD IDOK
+  StrCpy $0 ""
+  ${If} $Going64 == 1
+    StrCpy $0 "$\r$\n$\r$\nThe 64-bit plug-in is no longer registered and goes when Windows restarts."
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "These files are in use and could not be removed, nor scheduled for removal when Windows restarts:$Remaining$0$\r$\n$\r$\nClose the programs that use them and run the uninstaller again." /SD IDOK
   SetErrorLevel ${EXIT_FILE}
   Abort
 FunctionEnd
@@ -629,13 +666,17 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   !insertmacro RemoveFile "$INSTDIR\${WINDOW}"
   !insertmacro RemoveFile "$INSTDIR\tallix-top.exe"
   !insertmacro RemoveFile "$INSTDIR\tallix-db.exe"
-  !insertmacro RemoveFile "$INSTDIR\README.txt"
+  !insertmacro RemoveFile "$INSTDIR\${GUIDE_FILE}"
   !insertmacro RemoveFile "$INSTDIR\LICENSE.txt"
   ${If} $Remaining != ""
     Call un.KeepWhatRemains
   ${EndIf}
+  StrCpy $Going64 ""
   ${If} $Dir64 != ""
     !insertmacro RemoveFile "$Dir64\TallixServer.dll"
+    ${If} $R1 == scheduled
+      StrCpy $Going64 1
+    ${EndIf}
   ${EndIf}
   !insertmacro RemoveFile "$INSTDIR\TallixServer.dll"
   ${If} $Remaining != ""
@@ -663,30 +704,39 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ${EndIf}
 SectionEnd
 
-; Deletes a file of the user's; one that cannot be deleted is listed.
-!macro DeleteChecked FILE
-  ClearErrors
-  Delete "${FILE}"
-  ${If} ${Errors}
-    StrCpy $Remaining "$Remaining$\r$\n${FILE}"
+; Deletes the files of the user's that match PATTERN; one that cannot be
+; deleted is listed.
+!macro DeleteChecked PATTERN
+  Delete "${PATTERN}"
+  ${If} ${FileExists} "${PATTERN}"
+    StrCpy $Remaining "$Remaining$\r$\n${PATTERN}"
   ${EndIf}
 !macroend
 
-; The counts are the user's data: deleted only when asked for.
-Section /o "un.Delete my play counts (%APPDATA%\Tallix)" SecUnPurge
+; The counts are the user's data: deleted only when asked for. Everything
+; Tallix keeps in the user's folder goes: the counts, every temporary file
+; a save or a writer left (TallixDB.dat.tmp, TallixDB.dat.<pid>-<n>.tmp,
+; ...), the backups, and the history of plays with its journal files.
+Section /o "un.Delete my play counts" SecUnPurge
   SetShellVarContext current
   StrCpy $Remaining ""
   !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat"
-  !insertmacro DeleteChecked "$APPDATA\Tallix\TallixDB.dat.tmp"
+  !insertmacro DeleteChecked "$APPDATA\Tallix\*.tmp"
+  !insertmacro DeleteChecked "$APPDATA\Tallix\History.db"
+  !insertmacro DeleteChecked "$APPDATA\Tallix\History.db-*"
   ; The backups hold the counts as they were before each change.
-  Delete "$APPDATA\Tallix\Backups\TallixDB-*.dat"
-  ${If} ${FileExists} "$APPDATA\Tallix\Backups\TallixDB-*.dat"
+  RMDir /r "$APPDATA\Tallix\Backups"
+  ${If} ${FileExists} "$APPDATA\Tallix\Backups\*.*"
     StrCpy $Remaining "$Remaining$\r$\n$APPDATA\Tallix\Backups"
   ${EndIf}
-  RMDir "$APPDATA\Tallix\Backups"
   RMDir "$APPDATA\Tallix"
+  ${If} ${FileExists} "$APPDATA\Tallix\*.*"
+  ${AndIf} $Remaining == ""
+    ; A file that is not Tallix's own, or a folder that could not go.
+    StrCpy $Remaining "$\r$\n$APPDATA\Tallix"
+  ${EndIf}
   ${If} $Remaining != ""
-    MessageBox MB_OK|MB_ICONSTOP "Your play counts could not be deleted:$Remaining" /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "The play counts of $UserName could not all be deleted. These are left:$Remaining" /SD IDOK
     SetErrorLevel ${EXIT_FILE}
     Abort
   ${EndIf}
@@ -749,6 +799,16 @@ FunctionEnd
 Function un.onInit
   Call un.RequireAdministrator
   Call un.FindFolders
+  ; Elevated with another account's password, the uninstaller runs as that
+  ; account, and $APPDATA is its folder: the page names whose counts go.
+  System::Call 'advapi32::GetUserNameW(w .r0, *i ${NSIS_MAX_STRLEN}) i .r1'
+  ${If} $1 = 0
+    StrCpy $0 "this account"
+  ${EndIf}
+  StrCpy $UserName $0
+  SetShellVarContext current
+  StrCpy $CountsFolder "$APPDATA\Tallix"
+  SectionSetText ${SecUnPurge} "Delete the play counts of $UserName"
   ; /PURGE on the command line checks the box, for silent removal.
   ${GetParameters} $0
   ClearErrors

@@ -33,7 +33,7 @@ x86/Tallix.exe
 x86/tallix-top.exe
 x86/tallix-db.exe
 x64/TallixServer.dll
-README.txt
+Tallix Guide.html
 LICENSE.txt
 INSTALL.txt"
 
@@ -69,7 +69,9 @@ unsigned_release() {
               x86/tallix-db.exe:"$shipped32/tallix-db.exe" x64/TallixServer.dll:"$shipped64/TallixServer.dll"; do
     cmp -s "$unsigned.unzipped/${pair%%:*}" "${pair#*:}" || fail "the zip's ${pair%%:*} is not ${pair#*:}"
   done
-  for doc in README.txt:README.md LICENSE.txt:LICENSE INSTALL.txt:installer/INSTALL.txt; do
+  cmp -s "$unsigned.unzipped/Tallix Guide.html" "$source_dir/installer/Tallix Guide.html" ||
+    fail "the zip's Tallix Guide.html is not the user's guide"
+  for doc in LICENSE.txt:LICENSE INSTALL.txt:installer/INSTALL.txt; do
     cmp -s "$unsigned.unzipped/${doc%%:*}" <(sed 's/$/\r/' "$source_dir/${doc#*:}") ||
       fail "the zip's ${doc%%:*} is not ${doc#*:} with Windows line ends"
   done

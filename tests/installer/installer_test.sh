@@ -1,30 +1,48 @@
 #!/usr/bin/env bash
-# The installer, run silently in a fresh Wine prefix of its own: a 64-bit
-# Windows with WoW64 (WINEARCH=win64) or a 32-bit Windows (win32). It builds
-# the setup programs it needs from the shipping folders, then goes through an
-# installation's life: a failed registration, a first install, both players
-# counting with the installed plug-in, a setup and an uninstaller while the
-# plug-in lives, a setup while a DLL is in use, an upgrade and an uninstall
-# that close the open Tallix window, a hung window that stops both, an
-# uninstall that leaves a file in use for the restart, an upgrade over an
-# earlier build, and an uninstall with /PURGE. Then the pages of the setup and
-# of the uninstaller, with the window open and without, clicked through and
-# saved as screenshots in SCREENSHOT_DIR.
-# Usage: installer_test.sh win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe hold_module.exe
-#        shortcut_target.exe window_standin.exe wizard_driver.exe SCREENSHOT_DIR
+# The installer, run silently and with its pages in fresh Wine prefixes of its
+# own: a 64-bit Windows with WoW64 (WINEARCH=win64) or a 32-bit Windows
+# (win32). The part "programs" builds the setup programs from the shipping
+# folders and a fresh prefix, once; each other part runs in a copy of that
+# prefix, beside the others, and ends at its first failed check, so that a
+# fault shows at once:
+#   install   a failed registration, a first install, both players counting
+#             with the installed plug-in, a setup and an uninstaller while the
+#             plug-in lives, a setup while a DLL is in use
+#   window    an upgrade and an uninstall that close the open Tallix window, a
+#             hung window that stops both
+#   removal   an upgrade over an earlier build, an uninstall that leaves a file
+#             in use for the restart, one that can neither remove nor schedule
+#             a file, and uninstalls with /PURGE
+#   setup-pages, upgrade-pages, waiting-pages, uninstall-pages
+#             the pages of the setup (also over an earlier build, and while
+#             the player and the window are started meanwhile) and of the
+#             uninstaller, with the window open and without, clicked through
+#             and saved as screenshots in SCREENSHOT_DIR
+# Usage: installer_test.sh PART win64|win32 WORK_DIR SHIPPED32 SHIPPED64 file_version_info.exe
+#        hold_module.exe shortcut_target.exe window_standin.exe wizard_driver.exe SCREENSHOT_DIR
 set -uo pipefail
+part=$1
+shift
 arch=$1 work=$2 shipped32=$3 shipped64=$4 version_tool=$5 holder=$6 shortcut_tool=$7 standin=$8 driver=$9
 screenshots=${10}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+template=$work/template
+programs=$work/programs
 
-export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all
+# Each part its own prefix; "programs" makes the one they copy.
+if [ "$part" = programs ]; then
+  export WINEPREFIX=$template/prefix
+else
+  export WINEPREFIX=$work/$part/prefix
+fi
+export WINEARCH=$arch WINEDEBUG=-all
 # No Mono or Gecko installers in a prefix that needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-failures=0
+# A part ends at its first failed check: what follows would build on it.
 fail() {
   echo "FAIL: $*" >&2
-  failures=$((failures + 1))
+  exit 1
 }
 expect_eq() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
 step() { echo "== $*"; }
@@ -87,44 +105,76 @@ stage_payload() {
   done
 }
 
+# The setup programs, built once by the part "programs".
+setup=$programs/dist/tallix-setup-$version.exe
+earlier_setup=$programs/earlier/tallix-setup-$earlier_version.exe
+broken_setup=$programs/broken/tallix-setup-$version.exe
+
 build_installers() {
   step "building the setup programs"
-  rm -rf "$work/dist" "$work/earlier" "$work/broken"
-  "$source_dir/installer/build-installer" "$shipped32" "$shipped64" "$work/dist" >/dev/null || return 1
-  setup=$work/dist/tallix-setup-$version.exe
-  [ -f "$setup" ] || { fail "no $setup"; return 1; }
+  rm -rf "$programs"
+  "$source_dir/installer/build-installer" "$shipped32" "$shipped64" "$programs/dist" >/dev/null ||
+    fail "the setup program could not be built"
+  [ -f "$setup" ] || fail "no $setup"
 
   # An earlier release, told apart by its version and by its files' bytes.
-  stage_payload "$work/earlier/payload"
+  stage_payload "$programs/earlier/payload"
   local file
-  for file in "$work"/earlier/payload/*/*.dll "$work"/earlier/payload/*/*.exe; do printf 'earlier build' >>"$file"; done
-  "$source_dir/installer/build-installer" "$work/earlier/payload/32" "$work/earlier/payload/64" "$work/earlier" \
-    "$earlier_version" >/dev/null || return 1
-  earlier_setup=$work/earlier/tallix-setup-$earlier_version.exe
+  for file in "$programs"/earlier/payload/*/*.dll "$programs"/earlier/payload/*/*.exe; do
+    printf 'earlier build' >>"$file"
+  done
+  "$source_dir/installer/build-installer" "$programs/earlier/payload/32" "$programs/earlier/payload/64"     "$programs/earlier" "$earlier_version" >/dev/null || fail "the earlier build's setup could not be built"
 
   # A build whose last DLL to register is no DLL: registration fails after the
   # first one (on 64-bit Windows) has succeeded.
-  stage_payload "$work/broken/payload"
+  stage_payload "$programs/broken/payload"
   local spoiled=32
   [ "$arch" = win32 ] || spoiled=64
-  echo "not a module" >"$work/broken/payload/$spoiled/TallixServer.dll"
-  "$source_dir/installer/build-installer" "$work/broken/payload/32" "$work/broken/payload/64" "$work/broken" \
-    >/dev/null || return 1
-  broken_setup=$work/broken/tallix-setup-$version.exe
+  echo "not a module" >"$programs/broken/payload/$spoiled/TallixServer.dll"
+  "$source_dir/installer/build-installer" "$programs/broken/payload/32" "$programs/broken/payload/64"     "$programs/broken" >/dev/null || fail "the broken build's setup could not be built"
 }
 
-make_prefix() {
+# The fresh prefix that every part copies, with its folders' paths.
+make_template_prefix() {
   step "creating a fresh $arch prefix"
   # A run that was stopped may have left this prefix's server behind.
   wineserver -k 2>/dev/null
-  rm -rf "$WINEPREFIX"
+  rm -rf "$template"
   # A fresh Windows, set up as every test prefix is: no automatic debugger.
   timeout 180 bash "$source_dir/scripts/wine-prefix-setup" "$WINEPREFIX" >/dev/null ||
     fail "the fresh prefix could not be made"
-  appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")
+  {
+    echo "appdata=$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")"
+    echo "programdata=$(winepath -u "$(wine cmd /c echo '%ProgramData%' | tr -d '\r')")"
+    echo "user=$(wine cmd /c echo '%USERNAME%' | tr -d '\r')"
+  } | sed "s|=$template/prefix/|=|" >"$template/paths"
+  timeout 60 wineserver -w
+}
+
+# This part's copy of the fresh prefix. The system folders, which nothing
+# here writes, are linked, not copied.
+copy_prefix() {
+  wineserver -k 2>/dev/null
+  rm -rf "$work/$part"
+  mkdir -p "$work/$part"
+  local from=$template/prefix
+  mkdir -p "$WINEPREFIX"
+  tar -C "$from" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 -cf - . |
+    tar -C "$WINEPREFIX" -xf - || fail "the prefix could not be copied"
+  local system
+  for system in system32 syswow64; do
+    [ -d "$from/drive_c/windows/$system" ] || continue
+    rm -rf "$WINEPREFIX/drive_c/windows/$system"
+    cp -al "$from/drive_c/windows/$system" "$WINEPREFIX/drive_c/windows/$system" || fail "the prefix could not be linked"
+  done
+  local appdata_rel programdata_rel
+  appdata_rel=$(sed -n 's/^appdata=//p' "$template/paths")
+  programdata_rel=$(sed -n 's/^programdata=//p' "$template/paths")
+  appdata=$WINEPREFIX/$appdata_rel
+  user=$(sed -n 's/^user=//p' "$template/paths")
   database=$appdata/Tallix/TallixDB.dat
   # Every user's Start menu, as the shell names it.
-  shortcut="$(winepath -u "$(wine cmd /c echo '%ProgramData%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Tallix.lnk"
+  shortcut="$WINEPREFIX/$programdata_rel/Microsoft/Windows/Start Menu/Programs/Tallix.lnk"
 }
 
 # run_setup PROGRAM ARGS...: its exit code in $status.
@@ -192,7 +242,9 @@ check_files() {
   for file in TallixServer.dll Tallix.exe tallix-top.exe tallix-db.exe; do
     cmp -s "$shipped32/$file" "$dir32/$file" || fail "$dir32/$file is not the shipped 32-bit $file"
   done
-  [ -s "$dir32/README.txt" ] && [ -f "$dir32/uninstall.exe" ] || fail "README.txt or uninstall.exe missing in $dir32"
+  cmp -s "$source_dir/installer/Tallix Guide.html" "$dir32/Tallix Guide.html" || fail "no user's guide in $dir32"
+  [ -f "$dir32/uninstall.exe" ] || fail "no uninstall.exe in $dir32"
+  [ ! -e "$dir32/README.txt" ] || fail "the developers' README is installed in $dir32"
   if [ -n "$dir64" ]; then
     cmp -s "$shipped64/TallixServer.dll" "$dir64/TallixServer.dll" || fail "$dir64/TallixServer.dll is not the 64-bit DLL"
     expect_eq "files in $dir64" "$(ls "$dir64")" TallixServer.dll
@@ -260,21 +312,33 @@ wait_until() {
 
 # start_helper NAME WORD COMMAND...: a test helper that lasts until its
 # standard input ends (stop_helper), started and seen to print WORD, at most
-# 60 s; its output in $work/NAME-out.
+# 60 s; its output in $helpers/NAME-out. A helper started while another
+# runs does not hold the other's input open: each ends when the test says.
+helpers=$work/$part/helpers
+open_helper_fds=()
 start_helper() {
   local name=$1 word=$2
   shift 2
-  rm -f "$work/$name-in" "$work/$name-out"
-  mkfifo "$work/$name-in"
-  timeout 300 "$@" <"$work/$name-in" >"$work/$name-out" &
+  mkdir -p "$helpers"
+  rm -f "$helpers/$name-in" "$helpers/$name-out"
+  mkfifo "$helpers/$name-in"
+  (
+    for fd in "${open_helper_fds[@]}"; do eval "exec $fd>&-"; done
+    exec timeout 300 "$@"
+  ) <"$helpers/$name-in" >"$helpers/$name-out" &
   helper_pid=$!
-  exec {helper_fd}>"$work/$name-in"
-  wait_until 60 grep -q "$word" "$work/$name-out"
+  exec {helper_fd}>"$helpers/$name-in"
+  open_helper_fds+=("$helper_fd")
+  wait_until 60 grep -q "$word" "$helpers/$name-out"
 }
 
+# stop_helper [FD PID]: ends the last helper started, or the one given.
 stop_helper() {
-  exec {helper_fd}>&-
-  wait "$helper_pid"
+  local fd=${1:-$helper_fd} pid=${2:-$helper_pid} kept=() open
+  exec {fd}>&-
+  for open in "${open_helper_fds[@]}"; do [ "$open" = "$fd" ] || kept+=("$open"); done
+  open_helper_fds=("${kept[@]}")
+  wait "$pid"
 }
 
 # expect_unchanged WHAT STATE: the installation is still in STATE (installed_state).
@@ -423,7 +487,7 @@ test_hung_window_stops_setup_and_uninstaller() {
     expect_eq "exit code of the uninstaller while the window stays open" "$status" "$exit_window_open"
     echo "== the uninstaller gave up on the window after $((SECONDS - started)) s"
     [ $((SECONDS - started)) -lt 120 ] || fail "the uninstaller gave up on the window after $((SECONDS - started)) s"
-    expect_eq "requests to close the window" "$(grep -c 'asked to close' "$work/standin-out")" 2
+    expect_eq "requests to close the window" "$(grep -c 'asked to close' "$helpers/standin-out")" 2
   else
     fail "the window of Tallix's class did not open"
   fi
@@ -502,24 +566,92 @@ test_upgrade_over_earlier_build() {
   expect_eq "database file after the upgrade" "$(md5sum <"$database")" "$before"
 }
 
-test_uninstall_with_purge() {
-  step "a silent uninstall with /PURGE removes the database folder, with its backups"
+# A file that can be neither removed nor scheduled for the restart (a program
+# reads it, and the restart's list cannot be written): the uninstaller says
+# so with its code, removes no DLL, and leaves the plug-in registered and
+# itself with its entry, to be run again.
+test_uninstall_keeps_what_it_can_neither_remove_nor_schedule() {
+  step "an uninstall that can neither remove nor schedule Tallix.exe"
+  run_setup "$setup" /S
+  expect_eq "exit code of the install" "$status" 0
+  # Windows keeps the restart's list as a REG_MULTI_SZ, and adds to no other.
+  local session='HKLM\System\CurrentControlSet\Control\Session Manager'
+  wine reg add "$session" /v PendingFileRenameOperations /t REG_SZ /d "no list" /f >/dev/null 2>&1 ||
+    fail "the restart's list could not be spoiled"
+  start_helper reader held wine "$holder" --file "$win_dir32\Tallix.exe" || fail "the reader did not open Tallix.exe"
+  uninstall_in_place /S
+  expect_eq "exit code of the uninstall that could neither remove nor schedule a file" "$status" "$exit_file"
+  stop_helper
+  wine reg delete "$session" /v PendingFileRenameOperations /f >/dev/null 2>&1
+  cmp -s "$shipped32/TallixServer.dll" "$dir32/TallixServer.dll" || fail "the 32-bit DLL went while Tallix.exe stayed"
+  [ -z "$dir64" ] || cmp -s "$shipped64/TallixServer.dll" "$dir64/TallixServer.dll" ||
+    fail "the 64-bit DLL went while Tallix.exe stayed"
+  check_registration
+  check_uninstall_entry "$version"
+  [ -f "$dir32/uninstall.exe" ] && [ -f "$dir32/Tallix.exe" ] || fail "the uninstaller or Tallix.exe went"
+  step "the uninstall run again, once nothing holds the file"
+  run_uninstaller /S
+  check_nothing_installed "after the second uninstall"
+}
+
+# put_leftovers: the files a user's Tallix folder can hold besides the counts.
+put_leftovers() {
+  local name
   mkdir -p "$appdata/Tallix/Backups"
   cp "$database" "$appdata/Tallix/Backups/TallixDB-20261224-101500.dat"
-  run_uninstaller /S /PURGE
+  for name in TallixDB.dat.tmp TallixDB.dat.1234-0.tmp TallixDB.dat.5678-3.tmp History.db History.db-journal; do
+    printf 'left %s' "$name" >"$appdata/Tallix/$name"
+  done
+}
+
+test_uninstall_with_purge() {
+  step "a silent uninstall with /PURGE removes the user's Tallix folder: counts, temporary files, backups, history"
+  run_setup "$setup" /S
+  expect_eq "exit code of the install before the uninstall with /PURGE" "$status" 0
+  put_leftovers
+  uninstall_in_place /S /PURGE
+  expect_eq "exit code of the uninstall with /PURGE" "$status" 0
+  [ ! -e "$appdata/Tallix" ] || fail "$appdata/Tallix is left: $(cd "$appdata/Tallix" && find . | paste -sd' ')"
+  # Run in place, it leaves itself and its folder to its caller.
+  rm -f "$dir32/uninstall.exe"
+  rmdir "$dir32"
   check_nothing_installed "after the uninstall with /PURGE"
-  [ ! -e "$appdata/Tallix" ] || fail "$appdata/Tallix is left: $(ls -a "$appdata/Tallix")"
+
+  step "a silent uninstall with /PURGE while a program reads a backup: it says so with its code"
+  run_setup "$setup" /S
+  put_database
+  put_leftovers
+  local held="$appdata/Tallix/Backups/TallixDB-20261224-101500.dat"
+  start_helper reader held wine "$holder" --file "$(winepath -w "$held")" || fail "the reader did not open $held"
+  uninstall_in_place /S /PURGE
+  expect_eq "exit code of the uninstall with /PURGE that could not delete a backup" "$status" "$exit_file"
+  stop_helper
+  [ -e "$held" ] || fail "the backup that was held is gone"
+}
+
+# put_database: counts of an earlier session, whose bytes the tests follow.
+put_database() {
+  mkdir -p "$appdata/Tallix"
+  printf 'the counts of an earlier session' >"$database"
 }
 
 # ---- The pages --------------------------------------------------------------
 
 page_shows() { wine "$driver" texts | tr -d '\r' | grep -qF "$1"; }
 
-# on_page TEXT SCREENSHOT: waits for a page that shows TEXT, then saves the screen.
+# page_or_past TEXT: the page that shows TEXT has come, or the program with
+# pages has gone past it (it shows "Completed").
+page_or_past() {
+  local texts
+  texts=$(wine "$driver" texts | tr -d '\r')
+  grep -qF "$1" <<<"$texts" || grep -qF Completed <<<"$texts"
+}
+
+# on_page TEXT SCREENSHOT: waits for a page that shows TEXT, then saves the
+# screen. A program that went on without it fails at once.
 on_page() {
-  if ! wait_until 60 page_shows "$1"; then
+  if ! wait_until 60 page_or_past "$1" || ! page_shows "$1"; then
     fail "no page showed '$1'; the windows showed: $(wine "$driver" texts | tr -d '\r' | paste -sd'|')"
-    return 1
   fi
   # The page's last paint.
   sleep 1
@@ -534,14 +666,6 @@ run_pages() {
   pages_pid=$!
 }
 
-# A page that did not come: the program with pages is ended.
-abandon_pages() {
-  kill "$pages_pid" 2>/dev/null
-  wait "$pages_pid" 2>/dev/null
-  timeout 30 wine "$driver" click Cancel
-  timeout 60 wineserver -w || wineserver -k
-}
-
 # expect_pages_done WHAT: the program with pages has ended well.
 expect_pages_done() {
   if wait_until 60 process_ended "$pages_pid"; then
@@ -554,27 +678,34 @@ expect_pages_done() {
   timeout 120 wineserver -w
 }
 
-# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON" waits for a
-# page that shows TEXT, saves it as SCREENSHOT and clicks BUTTON; then WHAT
-# must end with 0.
+# click_through WHAT STEP...: each STEP "TEXT|SCREENSHOT|BUTTON[|ALSO]" waits
+# for a page that shows TEXT, saves it as SCREENSHOT, checks that it shows
+# ALSO too, and clicks BUTTON; then WHAT must end with 0.
 click_through() {
-  local what=$1 step text shot button
+  local what=$1 step text shot button also
   shift
   for step in "$@"; do
-    IFS='|' read -r text shot button <<<"$step"
-    on_page "$text" "$shot" || { abandon_pages; return 1; }
+    IFS='|' read -r text shot button also <<<"$step"
+    on_page "$text" "$shot"
+    [ -z "$also" ] || page_shows "$also" ||
+      fail "the page '$text' does not show '$also': $(wine "$driver" texts | tr -d '\r' | paste -sd'|')"
     click "$button"
   done
   expect_pages_done "$what"
 }
 
+# setup_pages closed|open|upgrade: the setup's pages, with the window open or
+# not, or over the earlier build.
 setup_pages() {
-  local suffix="" close=()
-  [ "$1" = open ] && suffix=-window-open close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
+  local suffix="" close=() welcome="Setup will install Tallix $version,"
+  [ "$1" = open ] && suffix=-window-open welcome="Setup will install Tallix $version again over the installed copy" \
+    close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
+  [ "$1" = upgrade ] && suffix=-upgrade welcome="Setup will upgrade Tallix $earlier_version to $version"
   run_pages "$setup"
-  click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >" \
+  click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >|$welcome" \
     "MIT License|setup-2-license$suffix|Install" "${close[@]}" "Completed|setup-4-installed$suffix|Next >" \
-    "Completing|setup-5-finish$suffix|Finish" && check_installed "$version"
+    "Completing|setup-5-finish$suffix|Finish"
+  check_installed "$version"
 }
 
 uninstaller_pages() {
@@ -583,48 +714,138 @@ uninstaller_pages() {
   # The uninstaller starts a copy of itself and ends.
   run_pages "$dir32/uninstall.exe"
   click_through "the uninstaller with pages" "Removing from:|uninstall-1-confirm$suffix|Next >" \
-    "Space freed:|uninstall-2-components$suffix|Uninstall" "${close[@]}" \
-    "Completed|uninstall-4-removed$suffix|Close" && check_nothing_installed "after the uninstall with pages"
+    "The play counts of $user, in C:\users\\$user\\AppData\\Roaming\\Tallix, stay|uninstall-2-components$suffix|Uninstall" \
+    "${close[@]}" "Completed|uninstall-4-removed$suffix|Close"
+  check_nothing_installed "after the uninstall with pages"
 }
 
-# Every page of the setup and of the uninstaller, with the window open and
-# without, as a user clicks through them.
-test_pages() {
-  step "the setup's and the uninstaller's pages, saved in $screenshots"
-  mkdir -p "$screenshots"
-  rm -f "$screenshots"/setup-*.png "$screenshots"/uninstall-*.png
+# The player and then the window are started while the setup's pages are
+# shown, after the window page: the installation itself finds each, asks, and
+# goes on once both are closed.
+setup_pages_with_player_and_window_started_meanwhile() {
+  run_pages "$setup"
+  on_page "Welcome to Tallix" setup-6-welcome-again
+  click "Next >"
+  on_page "MIT License" setup-6-license-again
+  start_helper player held wine "$holder" --mutex TALLIX_SERVER_MUTEX || fail "the plug-in's mutex was not held"
+  local player_fd=$helper_fd player_pid=$helper_pid
+  click Install
+  on_page "Cancel quits Setup without changing anything." setup-7-player-started
+  page_shows "The Tallix plug-in is running" || fail "the question does not say that the plug-in runs"
+  start_helper standin open wine "$standin" || fail "the window of Tallix's class did not open"
+  stop_helper "$player_fd" "$player_pid"
+  click Retry
+  on_page "Tallix is open. Close it to continue." setup-8-window-started
+  page_shows "Cancel quits Setup without changing anything." || fail "the window's question does not say what Cancel does"
+  stop_helper
+  click Retry
+  on_page Completed setup-9-installed-after-waiting
+  click "Next >"
+  on_page Completing setup-10-finish-after-waiting
+  click Finish
+  expect_pages_done "the setup that waited for the player and the window"
+  check_installed "$version"
+}
+
+# show_box_in_window COMMAND CAPTION: the open window shows a modal box, as a
+# user left it: COMMAND of its menu, and the box of CAPTION it opens.
+show_box_in_window() {
+  wine "$driver" command "$1" || fail "no Tallix window to show $2"
+  wait_until 30 wine "$driver" has-dialog "$2" || fail "the Tallix window did not show $2"
+}
+
+# With the window open, each page's Close Tallix closes it also while it
+# shows a modal box: About for the setup, a file dialog for the uninstaller.
+test_setup_pages() {
+  step "the setup's pages, saved in $screenshots"
   setup_pages closed
-  start_installed_window && setup_pages open
+  start_installed_window
+  show_box_in_window 40021 Tallix
+  setup_pages open
   expect_window_closed "after the setup with pages"
-  start_installed_window && uninstaller_pages open
+}
+
+test_upgrade_pages() {
+  step "the setup's pages over the earlier build, saved in $screenshots"
+  run_setup "$earlier_setup" /S
+  expect_eq "exit code of the earlier build's install" "$status" 0
+  setup_pages upgrade
+}
+
+test_waiting_pages() {
+  step "the setup's pages while the player and then the window start after the window page"
+  setup_pages_with_player_and_window_started_meanwhile
+}
+
+test_uninstaller_pages() {
+  step "the uninstaller's pages, saved in $screenshots"
+  run_setup "$setup" /S
+  start_installed_window
+  show_box_in_window 40006 "Add Counts from Another File"
+  uninstaller_pages open
   expect_window_closed "after the uninstaller with pages"
   run_setup "$setup" /S
   uninstaller_pages closed
 }
 
-main() {
-  build_installers || { fail "the setup programs could not be built"; return; }
-  make_prefix
+# Whatever a part leaves running ends with it, its prefix's server too.
+end_part() {
+  local pid
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  wineserver -k 2>/dev/null
+}
+
+install_part() {
   test_failed_registration_leaves_nothing
   test_silent_install
   test_players_count_with_installed_plugin
   test_setup_and_uninstaller_while_plugin_lives
   test_install_while_a_file_is_in_use
+}
+
+window_part() {
+  run_setup "$setup" /S
+  expect_eq "exit code of the install" "$status" 0
+  put_database
   test_upgrade_closes_the_window
   test_hung_window_stops_setup_and_uninstaller
   test_uninstall_closes_the_window_and_keeps_database
-  test_upgrade_over_earlier_build
-  test_uninstall_leaves_a_file_in_use_for_the_restart
-  run_setup "$setup" /S
-  expect_eq "exit code of the install before the uninstall with /PURGE" "$status" 0
-  test_uninstall_with_purge
-  test_pages
 }
 
-main
-wineserver -k 2>/dev/null
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all installer checks passed"
+removal_part() {
+  put_database
+  test_upgrade_over_earlier_build
+  test_uninstall_leaves_a_file_in_use_for_the_restart
+  test_uninstall_keeps_what_it_can_neither_remove_nor_schedule
+  test_uninstall_with_purge
+}
+
+trap end_part EXIT
+case $part in
+  programs)
+    # The screenshots of this run only; the prefix is made while the setup
+    # programs are built.
+    rm -rf "$screenshots"
+    build_installers &
+    builder=$!
+    make_template_prefix
+    wait "$builder" || exit 1
+    ;;
+  install | window | removal | setup-pages | upgrade-pages | waiting-pages | uninstall-pages)
+    [ -f "$template/paths" ] || fail "no fresh prefix: the part \"programs\" runs first"
+    step "the part $part, in a copy of the fresh prefix"
+    copy_prefix
+    mkdir -p "$screenshots"
+    case $part in
+      install) install_part ;;
+      window) window_part ;;
+      removal) removal_part ;;
+      setup-pages) test_setup_pages ;;
+      upgrade-pages) test_upgrade_pages ;;
+      waiting-pages) test_waiting_pages ;;
+      uninstall-pages) test_uninstaller_pages ;;
+    esac
+    ;;
+  *) fail "no part $part" ;;
+esac
+echo "the installer's part $part passed"

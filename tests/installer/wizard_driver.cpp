@@ -5,6 +5,12 @@
 //   wizard_driver click TEXT    clicks the visible, enabled button TEXT there
 //                               (its & left out); exit code 1 if there is none
 //   wizard_driver has-window    exit code 0 while a Tallix window is open
+//   wizard_driver has-dialog CAPTION
+//                               exit code 0 while a dialog with this caption
+//                               is shown
+//   wizard_driver command ID    posts the menu command ID to the Tallix
+//                               window, as its menu would; exit code 1 if
+//                               there is no window
 #include <windows.h>
 
 #include <cstdio>
@@ -79,6 +85,16 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   if (command == L"has-window" && argc == 2) return ::FindWindowW(L"TallixMainWindow", nullptr) ? 0 : 1;
-  std::fprintf(stderr, "usage: wizard_driver texts | click TEXT | has-window\n");
+  if (command == L"has-dialog" && argc == 3) {
+    HWND hDialog = ::FindWindowW(L"#32770", argv[2]);
+    return hDialog && ::IsWindowVisible(hDialog) ? 0 : 1;
+  }
+  if (command == L"command" && argc == 3) {
+    HWND hWindow = ::FindWindowW(L"TallixMainWindow", nullptr);
+    if (!hWindow) return 1;
+    ::PostMessageW(hWindow, WM_COMMAND, MAKEWPARAM(std::wcstoul(argv[2], nullptr, 10), 0), 0);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: wizard_driver texts | click TEXT | has-window | has-dialog CAPTION | command ID\n");
   return 2;
 }

@@ -215,8 +215,10 @@ TEST_F(PropertyDialogTest, WebLinkOpensString104AndTheDialogStaysOpen) {
     PressAndWaitUntilClosed(driver, hDlg, IDCANCEL);
   }));
 
-  UniqueFileHandle record(::CreateFileW(strRecord.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  // The recorder's move may still hold the record with delete access.
+  UniqueFileHandle record(::CreateFileW(strRecord.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(record) << "the web address was not opened";
   std::wstring strCommandLine(4096, L'\0');
   DWORD nRead = 0;

@@ -42,7 +42,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const DWORD nBytes = static_cast<DWORD>(::lstrlenW(pCommandLine) * sizeof(wchar_t));
 
   // Written under another name first, so that a test polling for the record
-  // never reads half of it.
+  // never reads half of it. The move holds the file with delete access for a
+  // moment after it has its new name: a reader that opens it then without
+  // sharing deletion is refused, so readers share deletion or try again.
   {
     tallix::UniqueFileHandle file(::CreateFileW(strPartial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                                 FILE_ATTRIBUTE_NORMAL, nullptr));

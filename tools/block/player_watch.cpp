@@ -1,7 +1,5 @@
 #include "tools/block/player_watch.h"
 
-#include "tools/block/plugin_presence.h"
-
 namespace tallix {
 
 // The events may not exist yet (the block is held, the plug-in not running);
@@ -11,31 +9,37 @@ void CPlayerWatch::OpenEvents() {
   if (!m_shutdown) m_shutdown.reset(::OpenEventW(SYNCHRONIZE, FALSE, TALLIX_SHUTDOWN_EVENT_NAME));
 }
 
-PlayerLook CPlayerWatch::Look(DWORD dwWaitMs) {
-  OpenEvents();
-  PlayerLook look;
-  bool bShutdownSignalled = false;
+CPlayerWatch::Woken CPlayerWatch::WaitForEvents(DWORD dwWaitMs) {
   HANDLE handles[2];
   DWORD nHandles = 0;
-  const DWORD nShutdown = m_shutdown ? nHandles : MAXDWORD;
   if (m_shutdown) handles[nHandles++] = m_shutdown.get();
-  const DWORD nRefresh = m_refresh ? nHandles : MAXDWORD;
   if (m_refresh) handles[nHandles++] = m_refresh.get();
-  if (nHandles) {
-    const DWORD dwWait = ::WaitForMultipleObjects(nHandles, handles, FALSE, dwWaitMs);
-    bShutdownSignalled = dwWait == WAIT_OBJECT_0 + nShutdown;
-    look.bRefreshed = dwWait == WAIT_OBJECT_0 + nRefresh;
-  } else if (dwWaitMs) {
-    ::Sleep(dwWaitMs);
+  Woken woken;
+  const DWORD dwWait = nHandles ? m_calls.waitForObjects(nHandles, handles, FALSE, dwWaitMs) : WAIT_FAILED;
+  if (dwWait < WAIT_OBJECT_0 + nHandles) {
+    const HANDLE hSignalled = handles[dwWait - WAIT_OBJECT_0];
+    woken.bShutdown = hSignalled == m_shutdown.get();
+    woken.bRefresh = hSignalled == m_refresh.get();
+  } else if (dwWait != WAIT_TIMEOUT && dwWaitMs) {
+    // No event to wait on, or a wait that failed: it tells nothing of the
+    // plug-in, and the look still takes its time, so that a watch never spins.
+    m_calls.sleep(dwWaitMs);
   }
+  return woken;
+}
 
+PlayerLook CPlayerWatch::Look(DWORD dwWaitMs) {
+  OpenEvents();
+  const Woken woken = WaitForEvents(dwWaitMs);
+  PlayerLook look;
+  look.bRefreshed = woken.bRefresh;
+  look.bLives = m_calls.pluginLives();
   if (!m_block.IsOpen()) m_block.Open();
   if (m_block.IsOpen()) look.snapshot = m_block.StableSnapshot();
-  look.bLives = PluginObjectLives();
   // The shutdown event resets when one waiter sees it, so with several
   // clients another may take it; the server's mutex, gone once the plug-in
-  // has closed it, tells as well.
-  look.bSaved = bShutdownSignalled || (m_bSeenAlive && !look.bLives);
+  // has closed it, tells as well. A plug-in never seen alive saved nothing.
+  look.bSaved = woken.bShutdown || (m_bSeenAlive && !look.bLives);
   m_bSeenAlive = look.bLives;
   if (!look.bLives) {
     // Let go of the old objects: a new plug-in object makes its own.

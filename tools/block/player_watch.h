@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "snapshot/tallix_list.h"
+#include "tools/block/plugin_presence.h"
 #include "tools/block/published_block.h"
 #include "win32/unique_handle.h"
 
@@ -22,24 +23,43 @@ struct PlayerLook {
   // The plug-in signalled a new publication during the look's wait.
   bool bRefreshed = false;
   // The block as it was at this look, when it is mapped and could be copied
-  // whole; it is taken before the plug-in's presence, so that the look that
-  // finds it gone still has its last lists.
+  // whole. Read after the plug-in's presence: a plug-in object makes its mutex
+  // once its first snapshot is whole, so a look that finds it living reads a
+  // whole block. A block mapped at an earlier look keeps the plug-in's last
+  // lists for the look that finds it gone.
   std::optional<SharedListSnapshot> snapshot;
+};
+
+// What a watch asks of the system; a test stands in for each.
+struct PlayerWatchCalls {
+  bool (*pluginLives)() noexcept = PluginObjectLives;
+  DWORD(WINAPI* waitForObjects)(DWORD nCount, const HANDLE* pHandles, BOOL bWaitAll, DWORD dwMs) =
+      ::WaitForMultipleObjects;
+  void(WINAPI* sleep)(DWORD dwMs) = ::Sleep;
 };
 
 class CPlayerWatch {
  public:
+  CPlayerWatch() = default;
+  explicit CPlayerWatch(const PlayerWatchCalls& calls) : m_calls(calls) {}
+
   // Opens the block now, for a client that needs it from the start.
   PublishedBlock::OpenResult OpenBlock() { return m_block.Open(); }
   DWORD GetLastOpenError() const { return m_block.GetLastOpenError(); }
 
   // One look. `dwWaitMs` first waits that long for the plug-in's refresh or
-  // shutdown event (or sleeps, while neither exists).
+  // shutdown event (or sleeps, while neither exists or the wait fails).
   PlayerLook Look(DWORD dwWaitMs = 0);
 
  private:
+  struct Woken {
+    bool bShutdown = false;
+    bool bRefresh = false;
+  };
   void OpenEvents();
+  Woken WaitForEvents(DWORD dwWaitMs);
 
+  PlayerWatchCalls m_calls;
   PublishedBlock m_block;
   UniqueHandle m_refresh;
   UniqueHandle m_shutdown;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "stats/atomic_file_writer.h"
 #include "stats/database_file.h"
@@ -68,6 +72,49 @@ TEST_F(CountsFileOnDisk, ReadingTellsWhatTheFileHoldsAsThePluginLoadsIt) {
   EXPECT_EQ(loaded.strPath, std::u16string(AsView(m_folder.Path(L"counts.dat").c_str())));
   EXPECT_NE(loaded.nLastWrite, 0u);
   EXPECT_TRUE(loaded.lastWritten);
+}
+
+// Saves that land while a program keeps reading the file: each save puts its
+// file in place (waiting out a read that holds the file), and each read gets
+// a whole file, the one before a save or the one after it.
+TEST_F(CountsFileOnDisk, SavesLandWhileAProgramKeepsReadingTheFile) {
+  std::vector<CPlayDatabase> saves(6);
+  std::set<std::string> saved;
+  for (size_t n = 0; n < saves.size(); ++n) {
+    test::Play(saves[n], 0, u"Song", static_cast<int>(n + 1));
+  }
+  ASSERT_TRUE(Save(saves[0], L"TallixDB.dat"));
+
+  std::atomic<bool> bSaving{true};
+  std::vector<CountsFileState> states;
+  std::vector<std::string> reads;
+  std::thread reader([&] {
+    while (bSaving) {
+      CountsFile file = ReadCountsFile(Path(L"TallixDB.dat"));
+      states.push_back(file.state);
+      reads.push_back(std::move(file.strBytes));
+      ::Sleep(2);
+    }
+  });
+  bool bAllSaved = true;
+  for (size_t n = 0; n < saves.size(); ++n) {
+    saved.insert(*test::ReadBytes(m_folder.Path(L"TallixDB.dat")));
+    if (n == 0) continue;
+    ::Sleep(20);
+    if (!Save(saves[n], L"TallixDB.dat")) bAllSaved = false;
+  }
+  saved.insert(*test::ReadBytes(m_folder.Path(L"TallixDB.dat")));
+  bSaving = false;
+  reader.join();
+
+  EXPECT_TRUE(bAllSaved) << "a save failed while the file was read";
+  EXPECT_EQ(saved.size(), saves.size());
+  ASSERT_FALSE(reads.empty());
+  for (size_t k = 0; k < reads.size(); ++k) {
+    EXPECT_EQ(states[k], CountsFileState::kComplete) << "read " << k;
+    EXPECT_EQ(saved.count(reads[k]), 1u) << "read " << k << " is no file that was saved";
+  }
+  EXPECT_EQ(test::ContentsOf(ReadCountsFile(Path(L"TallixDB.dat")).db), test::ContentsOf(saves.back()));
 }
 
 // What happens to the file between its load and its replace.

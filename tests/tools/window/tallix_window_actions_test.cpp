@@ -151,8 +151,15 @@ TEST_F(TallixWindowActions, ReportAndWebSiteOpenThroughTheShell) {
   auto opened = [&](int nCommand) {
     ::DeleteFileW(record.c_str());
     window.Command(nCommand);
-    if (!WindowUnderTest::WaitFor([&] { return Exists(record); })) return std::wstring(L"(nothing opened)");
-    const std::string bytes = ReadBytes(record).value_or("");
+    // The record can exist before it can be read (url_recorder.cpp): wait
+    // for a reading of it.
+    std::string bytes;
+    if (!WindowUnderTest::WaitFor([&] {
+          bytes = ReadBytes(record).value_or("");
+          return !bytes.empty();
+        })) {
+      return std::wstring(L"(nothing opened)");
+    }
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
   };
   const std::wstring report = opened(IDM_REPORT);

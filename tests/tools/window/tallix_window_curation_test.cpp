@@ -27,6 +27,7 @@
 #include "text/wide_text.h"
 #include "tools/window/backup_list_dialog.h"
 #include "tools/window/dpi_support.h"
+#include "tools/window/help_actions.h"
 #include "tools/window/merge_summary_dialog.h"
 #include "tools/window/rename_dialog.h"
 #include "tools/window/window_ids.h"
@@ -513,6 +514,38 @@ TEST(TallixWindowScreenshot, TheMergeSummaryAtThePrefixDpi) {
     PressButton(hDlg, IDCANCEL);
   }
   ui.join();
+}
+
+// Setup's Close Tallix posts WM_CLOSE, as File > Exit would be chosen, also
+// while the window shows a modal box: the box is answered as cancelled, so
+// nothing it asked about is done, and the window closes.
+TEST_F(TallixWindowCuration, SetupsCloseEndsTheWindowWhileItShowsAModalBox) {
+  struct Case {
+    const char* pszBox;
+    int nCommand;
+    const wchar_t* pszCaption;
+    bool bSelectAValue;
+  } const cases[] = {
+      {"About", IDM_ABOUT, kAboutBoxTitle, false},
+      {"the Export file dialog", IDM_EXPORT, L"Export Counts", false},
+      {"the question before a removal", IDM_REMOVE, L"Tallix", true},
+  };
+  const std::optional<std::string> bytes = ReadBytes(m_database);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszBox);
+    WindowUnderTest window(Options());
+    ASSERT_NE(window.Window(), nullptr);
+    window.SelectTab(kArtistTab);
+    if (c.bSelectAValue) {
+      ASSERT_TRUE(Select(window, {L"Ann"}));
+    }
+    window.Command(c.nCommand);
+    ASSERT_NE(window.WaitForDialog(c.pszCaption), nullptr);
+    ::PostMessageW(window.Window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return !::IsWindow(window.Window()); }))
+        << "the window stayed open under its box";
+    EXPECT_EQ(ReadBytes(m_database), bytes);
+  }
 }
 
 }  // namespace

@@ -72,10 +72,13 @@ std::vector<ShownRow> RowsInOrder(const std::wstring& file, SortOrder order, int
   return rows;
 }
 
-// The clipboard's text and its "CSV" bytes, up to their terminators.
+// The clipboard's text and its "CSV" bytes, up to their terminators, and
+// whether the CSV has its NUL: a reader that takes it as a C string would
+// otherwise run past its end.
 struct Clipboard {
   std::wstring strText;
   std::string strCsv;
+  bool bCsvEnds = false;
 };
 
 bool EmptyTheClipboard() {
@@ -96,7 +99,9 @@ Clipboard ReadClipboard() {
   }
   if (HANDLE hCsv = ::GetClipboardData(::RegisterClipboardFormatW(kCsvClipboardFormat))) {
     if (const auto* pCsv = static_cast<const char*>(::GlobalLock(hCsv))) {
-      read.strCsv.assign(pCsv, strnlen(pCsv, ::GlobalSize(hCsv)));
+      const size_t size = ::GlobalSize(hCsv);
+      read.strCsv.assign(pCsv, strnlen(pCsv, size));
+      read.bCsvEnds = read.strCsv.size() < size;
       ::GlobalUnlock(hCsv);
     }
   }
@@ -204,6 +209,7 @@ TEST_F(TallixWindowLists, CtrlAAndCtrlCCopyTheRowsAsTextAndAsTheExportsCsv) {
   ASSERT_EQ(exported.dwExitCode, 0u) << exported.strErr;
   Clipboard copied = ReadClipboard();
   EXPECT_EQ(copied.strCsv, exported.strOut);
+  EXPECT_TRUE(copied.bCsvEnds);
   EXPECT_EQ(copied.strText, TabbedText(window.Rows()));
   EXPECT_NE(copied.strText.find(L"\tTwo\u240D\u240ALines (Ann)\t1\r\n"), std::wstring::npos);
 
