@@ -760,7 +760,7 @@ test_setup_pages() {
   step "the setup's pages, saved in $screenshots"
   setup_pages closed
   start_installed_window
-  show_box_in_window 40021 Tallix
+  show_box_in_window 40021 "About Tallix"
   setup_pages open
   expect_window_closed "after the setup with pages"
 }

@@ -183,7 +183,12 @@ ProcessResult ChildProcess::Wait(DWORD dwTimeoutMs) {
 
 ProcessResult RunProcess(const std::wstring& exe, const std::wstring& args, DWORD dwTimeoutMs) {
   ChildProcess child;
-  if (!child.Start(exe, args)) return {};
+  if (!child.Start(exe, args)) {
+    ProcessResult result;
+    result.strErr = "the test could not start " + std::string(exe.begin(), exe.end()) + " (error " +
+                    std::to_string(::GetLastError()) + ")";
+    return result;
+  }
   return child.Wait(dwTimeoutMs);
 }
 

@@ -21,7 +21,10 @@ std::wstring BuildPath(const char* pszUnixPath);
 struct ProcessResult {
   bool bStarted = false;
   bool bTimedOut = false;
-  DWORD dwExitCode = 0;
+  // A child that never started has no exit status: this one, which no test
+  // expects, so that a start that failed is never read as a success.
+  DWORD dwExitCode = kNotStarted;
+  static constexpr DWORD kNotStarted = 0xFFFFFFFE;
   std::string strOut;  // bytes as written
   std::string strErr;
   // The child had ended, but a process it started still held its output
