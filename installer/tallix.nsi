@@ -69,6 +69,10 @@ RequestExecutionLevel admin
 !define WINDOW_CLASS "TallixMainWindow"
 !define WINDOW_INSTANCE "Local\TallixWindowInstance"
 !define WINDOW_CLOSE_MS 5000
+; The history's watcher, tallix-history.exe: the class of its hidden window,
+; which ends it on WM_CLOSE.
+!define WATCHER "tallix-history.exe"
+!define WATCHER_CLASS "TallixHistoryWatcher"
 !define GUIDE_FILE "Tallix Guide.html"
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
@@ -256,6 +260,39 @@ Var EarlierShortcut ; 1 when the Start-menu entry was there before this setup
     Pop $0
   FunctionEnd
 
+  ; Asks every watcher of the history in this session to end (it keeps its
+  ; program open while it waits), then waits for each: it ends as soon as it
+  ; has finished a record it may be writing.
+  Function ${UN}CloseWatchers
+    Push $0
+    Push $1
+    Push $2
+    StrCpy $2 0 ; process handles pushed
+    StrCpy $0 0
+    ${Do}
+      FindWindow $0 "${WATCHER_CLASS}" "" 0 $0
+      ${If} $0 = 0
+        ${ExitDo}
+      ${EndIf}
+      System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+      System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r1'
+      System::Call 'user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)'
+      ${If} $1 P<> 0
+        Push $1
+        IntOp $2 $2 + 1
+      ${EndIf}
+    ${Loop}
+    ${DoWhile} $2 > 0
+      Pop $1
+      System::Call 'kernel32::WaitForSingleObject(p r1, i ${WINDOW_CLOSE_MS})'
+      System::Call 'kernel32::CloseHandle(p r1)'
+      IntOp $2 $2 - 1
+    ${Loop}
+    Pop $2
+    Pop $1
+    Pop $0
+  FunctionEnd
+
   ; Before the first change: no Tallix window, whose program the setup
   ; replaces or removes. A silent run asks it to close, and ends with
   ; EXIT_WINDOW_OPEN, changing nothing, when it stays; with pages, the page
@@ -427,6 +464,7 @@ FunctionEnd
   Delete "$INSTDIR\${WINDOW}"
   Delete "$INSTDIR\tallix-top.exe"
   Delete "$INSTDIR\tallix-db.exe"
+  Delete "$INSTDIR\${WATCHER}"
   Delete "$INSTDIR\${GUIDE_FILE}"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
@@ -484,6 +522,7 @@ Section "Tallix" SecMain
   ; The player or the window may have been started while the pages were shown.
   Call WaitForClosedPlayer
   Call WaitForClosedWindow
+  Call CloseWatchers
   InitPluginsDir
   !insertmacro KeepEarlier "$INSTDIR" "$PLUGINSDIR\earlier32" $Earlier32
   ${If} $Dir64 != ""
@@ -500,6 +539,7 @@ Section "Tallix" SecMain
   !insertmacro PutFile "${SHIPPED32}/${WINDOW}" "${WINDOW}"
   !insertmacro PutFile "${SHIPPED32}/tallix-top.exe" "tallix-top.exe"
   !insertmacro PutFile "${SHIPPED32}/tallix-db.exe" "tallix-db.exe"
+  !insertmacro PutFile "${SHIPPED32}/${WATCHER}" "${WATCHER}"
   !insertmacro PutFile "${GUIDE}" "${GUIDE_FILE}"
   !insertmacro PutFile "${LICENSE}" "LICENSE.txt"
   ${If} $Dir64 != ""
@@ -656,6 +696,7 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ; player or the window may have been started since.
   Call un.WaitForClosedPlayer
   Call un.WaitForClosedWindow
+  Call un.CloseWatchers
   !insertmacro UnregisterInstalled 64 "$Dir64\TallixServer.dll" $Unregistered64
   !insertmacro UnregisterInstalled 32 "$INSTDIR\TallixServer.dll" $Unregistered32
 
@@ -666,6 +707,7 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   !insertmacro RemoveFile "$INSTDIR\${WINDOW}"
   !insertmacro RemoveFile "$INSTDIR\tallix-top.exe"
   !insertmacro RemoveFile "$INSTDIR\tallix-db.exe"
+  !insertmacro RemoveFile "$INSTDIR\${WATCHER}"
   !insertmacro RemoveFile "$INSTDIR\${GUIDE_FILE}"
   !insertmacro RemoveFile "$INSTDIR\LICENSE.txt"
   ${If} $Remaining != ""

@@ -99,7 +99,8 @@ stage_payload() {
     mkdir -p "$dir/$bits"
     cp "$from/TallixServer.dll" "$dir/$bits/"
     [ $bits = 64 ] && continue
-    cp "$from/Tallix.exe" "$from/tallix-top.exe" "$from/tallix-db.exe" "$from/web-address.txt" "$dir/$bits/"
+    cp "$from/Tallix.exe" "$from/tallix-top.exe" "$from/tallix-db.exe" "$from/tallix-history.exe" "$from/web-address.txt" \
+      "$dir/$bits/"
     mkdir -p "$dir/$bits/icon"
     cp "$from/icon/tallix.ico" "$from/icon/wizard-side.bmp" "$from/icon/wizard-header.bmp" "$dir/$bits/icon/"
   done
@@ -239,7 +240,7 @@ EOF
 # The installed files are the shipping ones, in the folders of their bitness.
 check_files() {
   local file
-  for file in TallixServer.dll Tallix.exe tallix-top.exe tallix-db.exe; do
+  for file in TallixServer.dll Tallix.exe tallix-top.exe tallix-db.exe tallix-history.exe; do
     cmp -s "$shipped32/$file" "$dir32/$file" || fail "$dir32/$file is not the shipped 32-bit $file"
   done
   cmp -s "$source_dir/installer/Tallix Guide.html" "$dir32/Tallix Guide.html" || fail "no user's guide in $dir32"
@@ -381,6 +382,26 @@ expect_window_closed() {
   fi
 }
 
+# The installed watcher of the history, started as at logon; its process in
+# $watcher_pid.
+start_installed_watcher() {
+  timeout 300 wine "$dir32/tallix-history.exe" --watch >/dev/null 2>&1 &
+  watcher_pid=$!
+  sleep 2
+  ! process_ended "$watcher_pid" || fail "the installed watcher did not keep running"
+}
+
+# expect_watcher_closed WHAT: the watcher's process is gone.
+expect_watcher_closed() {
+  if wait_until 30 process_ended "$watcher_pid"; then
+    wait "$watcher_pid" 2>/dev/null
+  else
+    fail "$1: the history's watcher still runs"
+    kill "$watcher_pid" 2>/dev/null
+    wait "$watcher_pid" 2>/dev/null
+  fi
+}
+
 # ---- The installation's life ------------------------------------------------
 
 test_failed_registration_leaves_nothing() {
@@ -458,13 +479,15 @@ test_install_while_a_file_is_in_use() {
 }
 
 test_upgrade_closes_the_window() {
-  step "a silent upgrade while the installed window is open: it closes the window and finishes"
+  step "a silent upgrade while the installed window and watcher run: it closes both and finishes"
   start_installed_window || return
+  start_installed_watcher
   local started=$SECONDS
   run_setup "$setup" /S
   expect_eq "exit code of the upgrade with the window open" "$status" 0
   [ $((SECONDS - started)) -lt 120 ] || fail "the upgrade with the window open took $((SECONDS - started)) s"
   expect_window_closed "after the upgrade"
+  expect_watcher_closed "after the upgrade"
   check_installed "$version"
 }
 
@@ -500,11 +523,13 @@ test_uninstall_closes_the_window_and_keeps_database() {
   local before started
   before=$(md5sum <"$database")
   start_installed_window || return
+  start_installed_watcher
   wine reg add 'HKCU\Software\Tallix\Window' /v Placement /t REG_BINARY /d 00 /f >/dev/null 2>&1
   started=$SECONDS
   run_uninstaller /S
   [ $((SECONDS - started)) -lt 120 ] || fail "the uninstall with the window open took $((SECONDS - started)) s"
   expect_window_closed "after the uninstall"
+  expect_watcher_closed "after the uninstall"
   check_nothing_installed "after the uninstall"
   # The window remembered its view when it closed; that goes with it.
   ! key_exists native 'HKCU\Software\Tallix' || fail "HKCU\Software\Tallix is left after the uninstall"
