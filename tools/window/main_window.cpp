@@ -212,7 +212,7 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
           m_bSavedMeanwhile |= m_watch.Look().bSaved;
           m_bPollMissed = true;
         } else {
-          UpdateView(PollPlayer());
+          UpdateView(PollPlayer() | PollHistory());
         }
       }
       if (wParam == kCollateTimer) {
@@ -732,6 +732,7 @@ ViewChange CMainWindow::ReadFile() {
 }
 
 void CMainWindow::ReadHistory() {
+  m_historyWrite = HistoryWriteTime();
   m_historyStarted.reset();
   m_bHistoryUnreadable = false;
   std::optional<CPlayDatabase> plays;
@@ -777,11 +778,35 @@ void CMainWindow::SelectPeriod(int index) {
   const NamedPeriod period = kWindowPeriods[index];
   if (period == m_period) return;
   m_period = period;
+  UpdateView(ShowHistoryAgain());
+}
+
+ViewChange CMainWindow::ShowHistoryAgain() {
   m_collating.Cancel();
   m_placeAfterReading = TakeListPlace(Child(IDC_VALUES), m_counts);
   ReadHistory();
   ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
-  UpdateView(kFileChanged);
+  return kFileChanged;
+}
+
+std::optional<uint64_t> CMainWindow::HistoryWriteTime() const {
+  const std::u16string path = HistoryPathFor(FullPath(m_strPath).View());
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The watcher records a save a moment after the player wrote it, and makes
+// the history when it first runs: a history written since it was read is
+// read again when a period shows it or it came or went.
+ViewChange CMainWindow::PollHistory() {
+  const std::optional<uint64_t> written = HistoryWriteTime();
+  if (written == m_historyWrite) return kNoViewChange;
+  if (m_period == NamedPeriod::kAllTime && written.has_value() == m_historyWrite.has_value()) {
+    m_historyWrite = written;
+    return kNoViewChange;
+  }
+  return ShowHistoryAgain();
 }
 
 void CMainWindow::ToggleHistory() {

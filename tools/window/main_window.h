@@ -138,6 +138,11 @@ class CMainWindow {
   // The watcher started when the history is on and none runs.
   void StartWatcherIfWanted();
   void ShowPeriodControl();
+  // The history read again and shown; what changed.
+  ViewChange ShowHistoryAgain();
+  // A look at History.db's last write; the history read again when it changed.
+  ViewChange PollHistory();
+  std::optional<uint64_t> HistoryWriteTime() const;
   // Whether the file on disk is other than the one read.
   bool FileChangedSinceReading() const;
   // One look at the player; what it changed.
@@ -189,6 +194,7 @@ class CMainWindow {
   NamedPeriod m_period = NamedPeriod::kAllTime;
   std::optional<HistoryTicks> m_historyStarted;  // with a history: when it began
   bool m_bHistoryUnreadable = false;
+  std::optional<uint64_t> m_historyWrite;  // History.db's last write when read
 
   std::u16string m_strDoneText;  // ShowDoneText's
   std::optional<std::u16string> m_selectAfterReading;

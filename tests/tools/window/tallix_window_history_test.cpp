@@ -177,6 +177,18 @@ TEST_F(TallixWindowHistory, EachPeriodListsWhatTallixDbHistoryGivesForItsDays) {
   ChoosePeriod(window, 7);
   EXPECT_FALSE(Shown(window).empty());
   window.ClearFilter();
+  // A save the watcher records while a period is shown comes into its list.
+  {
+    CHistoryStore store(HistoryPathFor(AsView(m_file.c_str())), false);
+    PlayRecord record;
+    record.gained[0].push_back({CSharedString(u"Saltwind"), 6});
+    const HistoryTicks now = TicksNow();
+    store.AddRecord(now - 1, now, record);
+  }
+  EXPECT_TRUE(WindowUnderTest::WaitFor([&] {
+    const PlayRows rows = Shown(window);
+    return std::find(rows.begin(), rows.end(), std::pair<std::wstring, std::wstring>(L"Saltwind", L"6")) != rows.end();
+  }));
   window.SelectTab(4);
   EXPECT_EQ(Shown(window), (PlayRows{{L"Tobias Wren", L"1"}}));
   ChoosePeriod(window, 0);
@@ -214,7 +226,7 @@ TEST_F(TallixWindowHistory, TheWatcherStartsWhenTheHistoryIsOnAndNoneRuns) {
     EXPECT_TRUE(HistoryEnabled(kTestHistoryKey));
     const std::wstring history(AsWide(HistoryPathFor(AsView(m_file.c_str()))));
     EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return ::GetFileAttributesW(history.c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    window.Command(IDM_REFRESH);
+    // The window sees the new history by itself, without F5.
     EXPECT_TRUE(WindowUnderTest::WaitFor([&] { return window.Text(IDC_PERIOD) == L"All Time"; }));
     // Turned off: the watcher is asked to end.
     window.Command(IDM_KEEP_HISTORY);
