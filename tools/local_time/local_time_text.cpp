@@ -50,17 +50,25 @@ std::u16string TimeText(const SYSTEMTIME& local, Seconds seconds) {
   });
 }
 
+// The zone's rule for that day, not today's bias: a time of July read in
+// January keeps its summer hour.
+bool LocalTimeOf(uint64_t nFileTicksUtc, SYSTEMTIME& local) {
+  if (nFileTicksUtc == 0) return false;
+  FILETIME utc{static_cast<DWORD>(nFileTicksUtc), static_cast<DWORD>(nFileTicksUtc >> 32)};
+  SYSTEMTIME universal{};
+  return ::FileTimeToSystemTime(&utc, &universal) && ::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+}
+
 }  // namespace
 
+std::u16string LocalDateText(uint64_t nFileTicksUtc) {
+  SYSTEMTIME local{};
+  return LocalTimeOf(nFileTicksUtc, local) ? DateText(local) : std::u16string();
+}
+
 std::u16string LocalDateTimeText(uint64_t nFileTicksUtc, Seconds seconds) {
-  if (nFileTicksUtc == 0) return {};
-  FILETIME utc{static_cast<DWORD>(nFileTicksUtc), static_cast<DWORD>(nFileTicksUtc >> 32)};
-  SYSTEMTIME universal{}, local{};
-  // The zone's rule for that day, not today's bias: a time of July read in
-  // January keeps its summer hour.
-  if (!::FileTimeToSystemTime(&utc, &universal) || !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-    return {};
-  }
+  SYSTEMTIME local{};
+  if (!LocalTimeOf(nFileTicksUtc, local)) return {};
   const std::u16string date = DateText(local);
   const std::u16string time = TimeText(local, seconds);
   if (date.empty() || time.empty()) return {};

@@ -21,6 +21,9 @@ enum class Seconds { kHidden, kShown };
 // reads; empty for 0 or a time that cannot be converted.
 std::u16string LocalDateTimeText(uint64_t nFileTicksUtc, Seconds seconds = Seconds::kHidden);
 
+// The same moment's date alone, "1/3/2027" in the United States.
+std::u16string LocalDateText(uint64_t nFileTicksUtc);
+
 // A UTC calendar time (SYSTEMTIME's fields) as FILETIME ticks, or nothing
 // when it is no valid time.
 std::optional<uint64_t> FileTicksOfUtc(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);

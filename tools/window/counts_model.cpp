@@ -27,6 +27,13 @@ void CCountsModel::Load(CountsFile file) {
   Reorder();
 }
 
+void CCountsModel::ShowPlays(std::optional<CPlayDatabase> plays) {
+  m_period = std::move(plays);
+  for (std::vector<CollationPlace>& places : m_collations) places.clear();
+  m_nMostPlays = -1;
+  Reorder();
+}
+
 void CCountsModel::Reorder() {
   m_rows.clear();
   m_bRowsComplete = false;
@@ -84,13 +91,13 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
     // Past the first screen, order them all at once.
     const size_t wanted = count <= kFirstScreenRows ? kFirstScreenRows : total;
     if (m_sort.column == SortColumn::kExportOrder) {
-      m_rows = OrderedValues(m_file.db, m_nCategory, wanted);
+      m_rows = OrderedValues(Shown(), m_nCategory, wanted);
     } else {
       std::vector<CollationPlace>& places = m_collations[static_cast<size_t>(m_nCategory)];
       if (places.size() != total) {
-        places = CollateValues(m_file.db.m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
+        places = CollateValues(Shown().m_maps[static_cast<size_t>(m_nCategory)], *m_pCollator);
       }
-      m_rows = SortedValues(m_file.db, m_nCategory, m_sort, places, wanted);
+      m_rows = SortedValues(Shown(), m_nCategory, m_sort, places, wanted);
     }
     m_bRowsComplete = m_rows.size() >= total;
   }
@@ -99,7 +106,7 @@ const std::vector<ValueRow>& CCountsModel::OrderedRows(size_t count) {
 
 void CCountsModel::MapEntriesToRows() {
   const std::vector<ValueRow>& rows = OrderedRows(SIZE_MAX);
-  const CountMap& map = m_file.db.m_maps[static_cast<size_t>(m_nCategory)];
+  const CountMap& map = Shown().m_maps[static_cast<size_t>(m_nCategory)];
   m_rowOfEntry.assign(rows.size(), 0);
   if (rows.empty()) return;
   const CountedValue* pFirst = &*map.begin();
@@ -124,7 +131,7 @@ void CCountsModel::ApplyFilter(bool bNarrowing) {
   if (m_rowOfEntry.size() != rows.size()) MapEntriesToRows();
   m_matches.clear();
   size_t entry = 0;
-  for (const CountedValue& value : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
+  for (const CountedValue& value : Shown().m_maps[static_cast<size_t>(m_nCategory)]) {
     if (needle.FoundIn(value.strValue.View())) m_matches.push_back(m_rowOfEntry[entry]);
     ++entry;
   }
@@ -136,7 +143,7 @@ size_t CCountsModel::RowCount() const noexcept {
 }
 
 size_t CCountsModel::ValueCount(int category) const noexcept {
-  return static_cast<size_t>(m_file.db.m_maps[static_cast<size_t>(category)].GetCount());
+  return static_cast<size_t>(Shown().m_maps[static_cast<size_t>(category)].GetCount());
 }
 
 ValueRow CCountsModel::Entry(size_t index) {
@@ -153,7 +160,7 @@ WindowRow CCountsModel::Row(size_t index) {
   row.nPlays = value.pValue->nCount;
   if (m_nMostPlays < 0) {
     m_nMostPlays = 0;
-    for (const CountedValue& entry : m_file.db.m_maps[static_cast<size_t>(m_nCategory)]) {
+    for (const CountedValue& entry : Shown().m_maps[static_cast<size_t>(m_nCategory)]) {
       m_nMostPlays = std::max(m_nMostPlays, entry.nCount);
     }
   }

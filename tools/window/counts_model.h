@@ -1,8 +1,9 @@
 // What the Tallix window shows of the database file, knowing no window: the
 // file's state, and for the chosen category every counted value in the order
 // of `tallix-db export` (value_order.h) or the one its headers chose
-// (value_sort.h), narrowed by the filter box. The list control asks for row
-// i; nothing is copied per row.
+// (value_sort.h), narrowed by the filter box; or, in place of the counts,
+// the plays of a period of the history. The list control asks for row i;
+// nothing is copied per row.
 #pragma once
 
 #include <array>
@@ -43,6 +44,13 @@ class CCountsModel {
   const CPlayDatabase& Database() const noexcept { return m_file.db; }
   const std::u16string& Path() const noexcept { return m_file.strPath; }
   const std::optional<ReportTime>& LastWritten() const noexcept { return m_file.lastWritten; }
+  // The plays of a period (period_plays.h) listed in place of the file's
+  // counts, or the file's counts again (nothing); a load of the file keeps
+  // what is shown. Keeps the category, the filter and the sort.
+  void ShowPlays(std::optional<CPlayDatabase> plays);
+  bool ShowsPeriod() const noexcept { return m_period.has_value(); }
+  // What the list shows: the period's plays or the file's counts.
+  const CPlayDatabase& Shown() const noexcept { return m_period ? *m_period : m_file.db; }
   // For a damaged file or one of another version: what a load keeps.
   std::u16string DamageText() const;
 
@@ -87,6 +95,7 @@ class CCountsModel {
   void MapEntriesToRows();
 
   CountsFile m_file;
+  std::optional<CPlayDatabase> m_period;
 
   int m_nCategory = 0;
   SortOrder m_sort;

@@ -14,11 +14,16 @@
 #include "text/wide_text.h"
 #include "tools/block/block_reader.h"
 #include "tools/counts_file/counts_file_reading.h"
+#include "tools/counts_file/whole_file.h"
 #include "tools/formats/number_text.h"
+#include "tools/history/history_path.h"
+#include "tools/history/local_time.h"
 #include "tools/local_time/local_time_text.h"
 #include "tools/window/display_text.h"
 #include "tools/window/dpi_support.h"
 #include "tools/window/help_actions.h"
+#include "tools/window/history_watcher_start.h"
+#include "tools/window/period_plays.h"
 #include "tools/window/rows_clipboard.h"
 #include "tools/window/status_text.h"
 #include "tools/window/type_ahead.h"
@@ -42,6 +47,9 @@ constexpr UINT_PTR kCollateTimer = 2;
 constexpr UINT kCollateDelayMs = 300;
 constexpr UINT kCollatedMessage = WM_APP + 1;  // the background's order is made
 constexpr wchar_t kFilterLabel[] = L"Fil&ter:";
+constexpr wchar_t kPeriodLabel[] = L"&Period:";
+// The period box's list, dropped: room for every period.
+constexpr int kPeriodListLines = 9;
 constexpr wchar_t kRankTitle[] = L"Rank";
 
 enum ValueColumn { kRankColumn, kValueColumn, kPlaysColumn, kBarColumn };
@@ -204,12 +212,12 @@ LRESULT CMainWindow::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam) 
           m_bSavedMeanwhile |= m_watch.Look().bSaved;
           m_bPollMissed = true;
         } else {
-          UpdateView(PollPlayer());
+          UpdateView(PollPlayer() | PollHistory());
         }
       }
       if (wParam == kCollateTimer) {
         ::KillTimer(m_hWnd, kCollateTimer);
-        m_collating.Start(m_counts.Database(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
+        m_collating.Start(m_counts.Shown(), m_counts.Category(), m_collator, m_hWnd, kCollatedMessage);
       }
       return 0;
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
@@ -246,6 +254,7 @@ LRESULT CMainWindow::OnCreate() {
   m_columnWidths = m_view.columnWidths;
   ShowSortArrows();
   UpdateView(PollPlayer() | ReadFile() | kEverything);
+  StartWatcherIfWanted();
   m_hFocus = Child(IDC_VALUES);
   ::SetFocus(m_hFocus);
   ::SetTimer(m_hWnd, kPollTimer, m_options.nPollMs, nullptr);
@@ -261,6 +270,8 @@ void CMainWindow::CreateControls() {
     ::SendMessageW(hTabs, TCM_INSERTITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
   }
   CreateChild(m_hWnd, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_NOTICE);
+  CreateChild(m_hWnd, WC_STATICW, kPeriodLabel, SS_LEFT, IDC_PERIOD_LABEL);
+  CreateChild(m_hWnd, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, IDC_PERIOD);
   CreateChild(m_hWnd, WC_STATICW, kFilterLabel, SS_LEFT, IDC_FILTER_LABEL);
   HWND hFilter = CreateChild(m_hWnd, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, IDC_FILTER, WS_EX_CLIENTEDGE);
   ::SendMessageW(hFilter, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(L"Type to filter"));
@@ -310,6 +321,10 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int nId = LOWORD(wParam);
   if (lParam != 0) {
     // From a control.
+    if (nId == IDC_PERIOD && HIWORD(wParam) == CBN_SELCHANGE) {
+      SelectPeriod(static_cast<int>(::SendMessageW(Child(IDC_PERIOD), CB_GETCURSEL, 0, 0)));
+      return;
+    }
     if (nId == IDC_FILTER && HIWORD(wParam) == EN_CHANGE) {
       const std::wstring filter = WindowText(Child(IDC_FILTER));
       m_counts.SetFilter(AsView(filter.data(), filter.size()));
@@ -339,6 +354,7 @@ void CMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDM_REFRESH: UpdateView(PollPlayer() | ReadFile() | kLiveChanged); break;
     case IDM_NEXT_TAB: SwitchTab(1); break;
     case IDM_PREVIOUS_TAB: SwitchTab(-1); break;
+    case IDM_KEEP_HISTORY: ToggleHistory(); break;
     case IDM_WEB_SITE: RunAction(OpenWebSite); break;
     case IDM_GUIDE: RunAction(OpenTallixGuide); break;
     case IDM_ABOUT: RunAction(ShowAboutBox); break;
@@ -441,6 +457,8 @@ void CMainWindow::OnInitMenuPopup(HMENU hMenu) {
                            : m_undo.empty() ? L"&Undo\tCtrl+Z"
                                             : L"&Undo " + Wide(MenuItemText(m_undo.back().strNote)) + L"\tCtrl+Z";
   ::ModifyMenuW(hMenu, IDM_UNDO, MF_BYCOMMAND | MF_STRING | (bUndo ? MF_ENABLED : MF_GRAYED), IDM_UNDO, undo.c_str());
+  ::CheckMenuItem(hMenu, IDM_KEEP_HISTORY,
+                  MF_BYCOMMAND | (HistoryEnabled(m_options.strHistoryKey) ? MF_CHECKED : MF_UNCHECKED));
   // The order shown: a bullet at its column, a check at Reverse.
   const SortOrder sort = m_counts.Sort();
   const UINT sorted = sort.column == SortColumn::kRank    ? IDM_SORT_RANK
@@ -708,8 +726,107 @@ ViewChange CMainWindow::ReadFile() {
     m_placeAfterReading = TakeListPlace(Child(IDC_VALUES), m_counts);
   }
   m_counts.Load(ReadCountsFile(m_strPath));
+  ReadHistory();
   ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
   return kFileChanged;
+}
+
+void CMainWindow::ReadHistory() {
+  m_historyWrite = HistoryWriteTime();
+  m_historyStarted.reset();
+  m_bHistoryUnreadable = false;
+  std::optional<CPlayDatabase> plays;
+  try {
+    CHistoryStore store(HistoryPathFor(FullPath(m_strPath).View()), false);
+    if (const std::optional<HistoryStart> start = store.GetStart()) m_historyStarted = start->nStarted;
+    if (m_period != NamedPeriod::kAllTime) {
+      plays = PeriodPlays(store, PeriodOf(m_period, LocalToday()), [](HistoryTicks ticks) { return LocalDateOf(ticks); });
+    }
+  } catch (const CHistoryMissing&) {
+    m_period = NamedPeriod::kAllTime;
+  } catch (const CHistoryError&) {
+    // A history SQLite cannot read (locked past its wait, damaged): the
+    // counts are shown, and the control says so.
+    m_bHistoryUnreadable = true;
+    m_period = NamedPeriod::kAllTime;
+  }
+  m_counts.ShowPlays(std::move(plays));
+  ShowPeriodControl();
+}
+
+void CMainWindow::ShowPeriodControl() {
+  HWND hPeriod = Child(IDC_PERIOD);
+  ::SendMessageW(hPeriod, CB_RESETCONTENT, 0, 0);
+  const bool bHistory = m_historyStarted.has_value();
+  if (bHistory) {
+    for (NamedPeriod period : kWindowPeriods) {
+      ::SendMessageW(hPeriod, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AsWide(PeriodName(period))));
+    }
+    const auto* pChosen = std::find(std::begin(kWindowPeriods), std::end(kWindowPeriods), m_period);
+    ::SendMessageW(hPeriod, CB_SETCURSEL, static_cast<WPARAM>(pChosen - std::begin(kWindowPeriods)), 0);
+  } else {
+    const std::u16string text = m_bHistoryUnreadable ? std::u16string(u"The history cannot be read")
+                                                     : NoHistoryText(HistoryEnabled(m_options.strHistoryKey));
+    ::SendMessageW(hPeriod, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    ::SendMessageW(hPeriod, CB_SETCURSEL, 0, 0);
+  }
+  ::EnableWindow(hPeriod, bHistory);
+}
+
+void CMainWindow::SelectPeriod(int index) {
+  if (!m_historyStarted || index < 0 || index >= static_cast<int>(std::size(kWindowPeriods))) return;
+  const NamedPeriod period = kWindowPeriods[index];
+  if (period == m_period) return;
+  m_period = period;
+  UpdateView(ShowHistoryAgain());
+}
+
+ViewChange CMainWindow::ShowHistoryAgain() {
+  m_collating.Cancel();
+  m_placeAfterReading = TakeListPlace(Child(IDC_VALUES), m_counts);
+  ReadHistory();
+  ::SetTimer(m_hWnd, kCollateTimer, kCollateDelayMs, nullptr);
+  return kFileChanged;
+}
+
+std::optional<uint64_t> CMainWindow::HistoryWriteTime() const {
+  const std::u16string path = HistoryPathFor(FullPath(m_strPath).View());
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(AsWide(path), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The watcher records a save a moment after the player wrote it, and makes
+// the history when it first runs: a history written since it was read is
+// read again when a period shows it or it came or went.
+ViewChange CMainWindow::PollHistory() {
+  const std::optional<uint64_t> written = HistoryWriteTime();
+  if (written == m_historyWrite) return kNoViewChange;
+  if (m_period == NamedPeriod::kAllTime && written.has_value() == m_historyWrite.has_value()) {
+    m_historyWrite = written;
+    return kNoViewChange;
+  }
+  return ShowHistoryAgain();
+}
+
+void CMainWindow::ToggleHistory() {
+  const bool bOn = !HistoryEnabled(m_options.strHistoryKey);
+  if (!SetHistoryEnabled(m_options.strHistoryKey, bOn)) return;
+  // Off: nothing more is recorded; what was kept stays readable.
+  if (bOn) {
+    StartWatcherIfWanted();
+  } else {
+    CloseHistoryWatchers();
+  }
+  ShowPeriodControl();
+}
+
+void CMainWindow::StartWatcherIfWanted() {
+  if (!HistoryEnabled(m_options.strHistoryKey)) return;
+  const std::wstring program = m_options.strWatcherPath.empty() ? WatcherBesideThisProgram() : m_options.strWatcherPath;
+  const std::wstring database =
+      m_options.strDatabasePath.IsEmpty() ? std::wstring() : std::wstring(AsWide(FullPath(m_strPath)));
+  StartHistoryWatcher(program, database);
 }
 
 // One look at the player. When a plug-in object has saved (it does on its
@@ -811,14 +928,17 @@ void CMainWindow::ShowStatus() {
   HWND hStatus = Child(IDC_STATUS);
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  StatusParts parts = ComputeStatusParts(client.right, static_cast<int>(m_nDpi));
-  ::SendMessageW(hStatus, SB_SETPARTS, static_cast<WPARAM>(std::size(parts.edges)),
-                 reinterpret_cast<LPARAM>(parts.edges));
+  StatusParts parts = ComputeStatusParts(client.right, static_cast<int>(m_nDpi), m_historyStarted.has_value());
+  ::SendMessageW(hStatus, SB_SETPARTS, static_cast<WPARAM>(parts.count), reinterpret_cast<LPARAM>(parts.edges));
   const std::u16string& first = m_strDoneText.empty() ? m_counts.Path() : m_strDoneText;
   ::SendMessageW(hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(first).c_str()));
   const std::u16string saved = SavedText(LocalDateTimeText(m_counts.File().nLastWrite));
   ::SendMessageW(hStatus, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Wide(saved).c_str()));
   ::SendMessageW(hStatus, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Wide(StateWords(m_counts.Kind())).c_str()));
+  if (m_historyStarted) {
+    const std::u16string since = HistorySinceText(LocalDateText(*m_historyStarted));
+    ::SendMessageW(hStatus, SB_SETTEXTW, 3, reinterpret_cast<LPARAM>(Wide(since).c_str()));
+  }
 }
 
 bool CMainWindow::ShowNotice() {
@@ -905,7 +1025,11 @@ void CMainWindow::ApplyFonts() {
     const WindowDc dc(m_hWnd);
     const SelectedObject selected(dc.get(), normal.get());
     ::GetTextMetricsW(dc.get(), &metrics);
+    // The period's and the filter's boxes line up after the wider label.
+    SIZE period{};
     ::GetTextExtentPoint32W(dc.get(), L"Filter:", 7, &label);
+    ::GetTextExtentPoint32W(dc.get(), L"Period:", 7, &period);
+    label.cx = std::max(label.cx, period.cx);
     SIZE rank{};
     ::GetTextExtentPoint32W(dc.get(), kRankTitle, static_cast<int>(std::size(kRankTitle) - 1), &rank);
     m_nRankTitleWidth = rank.cx;
@@ -913,8 +1037,8 @@ void CMainWindow::ApplyFonts() {
   m_metrics.nDpi = static_cast<int>(m_nDpi);
   m_metrics.nLineHeight = metrics.tmHeight + metrics.tmExternalLeading;
   m_metrics.nLabelWidth = LabelWidth(label.cx, m_metrics.nDpi);
-  for (int nId : {IDC_TABS, IDC_FILTER_LABEL, IDC_FILTER, IDC_MATCHES, IDC_VALUES, IDC_LIVE_HEADING, IDC_LIVE,
-                  IDC_STATUS}) {
+  for (int nId : {IDC_TABS, IDC_PERIOD_LABEL, IDC_PERIOD, IDC_FILTER_LABEL, IDC_FILTER, IDC_MATCHES, IDC_VALUES,
+                  IDC_LIVE_HEADING, IDC_LIVE, IDC_STATUS}) {
     ::SendMessageW(Child(nId), WM_SETFONT, reinterpret_cast<WPARAM>(normal.get()), FALSE);
   }
   ::SendMessageW(Child(IDC_NOTICE), WM_SETFONT, reinterpret_cast<WPARAM>(bold.get()), FALSE);
@@ -981,7 +1105,8 @@ void CMainWindow::ApplyLayout() {
   ::GetClientRect(m_hWnd, &client);
   const WindowLayout layout = ComputeLayout(client.right, client.bottom, m_metrics, m_nNoticeLines);
   const std::pair<int, LayoutRect> places[] = {
-      {IDC_TABS, layout.tabs},       {IDC_NOTICE, layout.notice}, {IDC_FILTER_LABEL, layout.filterLabel},
+      {IDC_TABS, layout.tabs},       {IDC_NOTICE, layout.notice}, {IDC_PERIOD_LABEL, layout.periodLabel},
+      {IDC_PERIOD, layout.period},   {IDC_FILTER_LABEL, layout.filterLabel},
       {IDC_FILTER, layout.filter},   {IDC_MATCHES, layout.matches}, {IDC_VALUES, layout.list},
       {IDC_LIVE_HEADING, layout.liveHeading}, {IDC_LIVE, layout.live},
   };
@@ -989,6 +1114,7 @@ void CMainWindow::ApplyLayout() {
     HWND hChild;
     RECT from, to;
     UINT nShow;  // SWP_SHOWWINDOW, SWP_HIDEWINDOW or 0
+    int nDroppedCy;  // a combo box's list below it
   };
   std::vector<Move> moves;
   for (const auto& [nId, r] : places) {
@@ -1000,7 +1126,12 @@ void CMainWindow::ApplyLayout() {
     const bool bVisible = ::IsWindowVisible(hChild) != FALSE;
     const bool bShown = nId != IDC_NOTICE || m_nNoticeLines > 0;
     const UINT nShow = bShown == bVisible ? 0u : bShown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    if (!::EqualRect(&now, &to) || nShow) moves.push_back({hChild, now, to, nShow});
+    // A combo box's own height follows its font: only its place and width count.
+    const bool bCombo = nId == IDC_PERIOD;
+    RECT compared = now;
+    if (bCombo) compared.bottom = compared.top + (to.bottom - to.top);
+    const int dropped = bCombo ? kPeriodListLines * m_metrics.nLineHeight : 0;
+    if (!::EqualRect(&compared, &to) || nShow) moves.push_back({hChild, now, to, nShow, dropped});
   }
   if (moves.empty()) {
     ApplyColumnWidths();
@@ -1010,7 +1141,7 @@ void CMainWindow::ApplyLayout() {
   for (const Move& move : moves) {
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | move.nShow;
     const int cx = move.to.right - move.to.left;
-    const int cy = move.to.bottom - move.to.top;
+    const int cy = move.to.bottom - move.to.top + move.nDroppedCy;
     if (hPositions) {
       hPositions = ::DeferWindowPos(hPositions, move.hChild, nullptr, move.to.left, move.to.top, cx, cy, flags);
     }

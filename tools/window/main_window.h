@@ -16,8 +16,11 @@
 #include "text/shared_string.h"
 #include "tools/block/player_watch.h"
 #include "tools/window/background_collation.h"
+#include "tools/history/history_periods.h"
+#include "tools/history/history_store.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/curation_actions.h"
+#include "tools/window/history_setting.h"
 #include "tools/window/list_place.h"
 #include "tools/window/live_model.h"
 #include "tools/window/locale_collator.h"
@@ -47,6 +50,11 @@ struct WindowOptions {
   // The work area of the monitor that holds a rect, or nothing when no
   // monitor does; empty for the system's own monitors.
   std::function<std::optional<RECT>(const RECT&)> workAreaOf;
+  // Where under HKEY_CURRENT_USER the user keeps the history on or off.
+  std::wstring strHistoryKey = kHistorySettingKey;
+  // The history's watcher the window starts; empty for tallix-history.exe
+  // beside the program.
+  std::wstring strWatcherPath;
 };
 
 class CMainWindow {
@@ -121,6 +129,20 @@ class CMainWindow {
   void TakeCollations();
   // The file read again into the counts model.
   ViewChange ReadFile();
+  // The history beside the file looked at again, and the chosen period's
+  // plays given to the counts model.
+  void ReadHistory();
+  // The Period control's choice, or View > Keep a History of My Plays.
+  void SelectPeriod(int index);
+  void ToggleHistory();
+  // The watcher started when the history is on and none runs.
+  void StartWatcherIfWanted();
+  void ShowPeriodControl();
+  // The history read again and shown; what changed.
+  ViewChange ShowHistoryAgain();
+  // A look at History.db's last write; the history read again when it changed.
+  ViewChange PollHistory();
+  std::optional<uint64_t> HistoryWriteTime() const;
   // Whether the file on disk is other than the one read.
   bool FileChangedSinceReading() const;
   // One look at the player; what it changed.
@@ -168,6 +190,11 @@ class CMainWindow {
   CBackgroundCollation m_collating;
   CLiveModel m_live;
   CPlayerWatch m_watch;
+
+  NamedPeriod m_period = NamedPeriod::kAllTime;
+  std::optional<HistoryTicks> m_historyStarted;  // with a history: when it began
+  bool m_bHistoryUnreadable = false;
+  std::optional<uint64_t> m_historyWrite;  // History.db's last write when read
 
   std::u16string m_strDoneText;  // ShowDoneText's
   std::optional<std::u16string> m_selectAfterReading;

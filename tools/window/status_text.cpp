@@ -7,6 +7,16 @@ std::u16string SavedText(std::u16string_view localTime) {
   return u"Saved " + std::u16string(localTime);
 }
 
+std::u16string HistorySinceText(std::u16string_view localDate) {
+  if (localDate.empty()) return {};
+  return u"History since " + std::u16string(localDate);
+}
+
+std::u16string NoHistoryText(bool bHistoryEnabled) {
+  if (bHistoryEnabled) return u"No history yet: it starts when tallix-history runs";
+  return u"No history: turn it on in View, Keep a History of My Plays";
+}
+
 std::u16string NoticeText(const CCountsModel& counts, bool bPluginLives, bool bImportOffered) {
   const std::u16string running =
       u"The player is running: the lists show the counts as saved when the player last closed, and the live "

@@ -16,6 +16,8 @@
 #define IDC_LIVE_HEADING 106
 #define IDC_LIVE 107
 #define IDC_STATUS 108
+#define IDC_PERIOD_LABEL 109
+#define IDC_PERIOD 110
 
 // The progress dialog of the library's reading.
 #define IDC_READING_TEXT 120
@@ -30,6 +32,7 @@
 #define IDM_REFRESH 40011
 #define IDM_NEXT_TAB 40012
 #define IDM_PREVIOUS_TAB 40013
+#define IDM_KEEP_HISTORY 40014
 #define IDM_WEB_SITE 40020
 #define IDM_ABOUT 40021
 #define IDM_GUIDE 40022

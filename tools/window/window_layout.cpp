@@ -39,6 +39,12 @@ WindowLayout ComputeLayout(int clientWidth, int clientHeight, const LayoutMetric
   const int liveX = margin + listWidth + gap;
 
   const int editHeight = m.nLineHeight + s(8);
+  // The period above the filter, its box as wide as its longest text needs.
+  layout.periodLabel = {margin, y + (editHeight - m.nLineHeight) / 2, m.nLabelWidth, m.nLineHeight};
+  const int periodX = margin + m.nLabelWidth + gap;
+  layout.period = {periodX, y, std::max(std::min(s(380), listWidth - m.nLabelWidth - gap), 0), editHeight};
+  y += editHeight + gap;
+
   const int labelY = y + (editHeight - m.nLineHeight) / 2;
   layout.filterLabel = {margin, labelY, m.nLabelWidth, m.nLineHeight};
   const int editX = margin + m.nLabelWidth + gap;
@@ -69,12 +75,17 @@ int NoticeTextWidth(int clientWidth, int dpi) noexcept {
   return std::max(clientWidth - 2 * MarginForDpi(dpi), 1);
 }
 
-StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept {
+StatusParts ComputeStatusParts(int clientWidth, int dpi, bool bWithHistory) noexcept {
   const int stateWidth = ScaleForDpi(170, dpi);
   const int savedWidth = ScaleForDpi(170, dpi);
+  const int historyWidth = bWithHistory ? ScaleForDpi(190, dpi) : 0;
   StatusParts parts;
-  parts.edges[0] = std::max(clientWidth - stateWidth - savedWidth, ScaleForDpi(100, dpi));
+  parts.edges[0] = std::max(clientWidth - stateWidth - savedWidth - historyWidth, ScaleForDpi(100, dpi));
   parts.edges[1] = parts.edges[0] + savedWidth;
+  if (bWithHistory) {
+    parts.edges[2] = parts.edges[1] + stateWidth;
+    parts.count = 4;
+  }
   return parts;
 }
 

@@ -13,12 +13,14 @@ struct LayoutMetrics {
   int nDpi = 96;
   int nLineHeight = 16;  // one line of the message font, in pixels
   int nStatusHeight = 22;  // the status bar's own height
-  int nLabelWidth = 40;  // the filter label's text
+  int nLabelWidth = 40;  // the wider of the period's and the filter's labels
 };
 
 struct WindowLayout {
   LayoutRect tabs;
   LayoutRect notice;  // empty when there is no notice
+  LayoutRect periodLabel;
+  LayoutRect period;  // the closed box; its list drops below
   LayoutRect filterLabel;
   LayoutRect filter;
   LayoutRect matches;
@@ -42,12 +44,14 @@ void MinimumWindowSize(int dpi, int& cx, int& cy) noexcept;
 // The width the notice's text wraps at.
 int NoticeTextWidth(int clientWidth, int dpi) noexcept;
 
-// The status line's parts: the path takes what the saved time and the
-// file's state leave. Right edges, the last one -1 (to the end).
+// The status line's parts: the path takes what the saved time, the file's
+// state and (with a history) since when the history runs leave. Right
+// edges, the last one -1 (to the end); `count` of them.
 struct StatusParts {
-  int edges[3] = {0, 0, -1};
+  int edges[4] = {0, 0, -1, -1};
+  int count = 3;
 };
-StatusParts ComputeStatusParts(int clientWidth, int dpi) noexcept;
+StatusParts ComputeStatusParts(int clientWidth, int dpi, bool bWithHistory = false) noexcept;
 
 // A list's columns: the value takes what the rank, the plays and the bar
 // (0 for a list without one) leave of the list's client width. The rank's

@@ -22,8 +22,8 @@ TEST(WindowLayout, ScalesWithTheDpiAndKeepsEveryControlApartAndInside) {
     DefaultWindowSize(c.dpi, width, height);
     const LayoutMetrics metrics{c.dpi, c.lineHeight, c.statusHeight, c.lineHeight * 3};
     const WindowLayout layout = ComputeLayout(width, height, metrics, c.notice);
-    const LayoutRect all[] = {layout.tabs, layout.filterLabel, layout.filter, layout.matches,
-                              layout.list, layout.liveHeading, layout.live};
+    const LayoutRect all[] = {layout.tabs,    layout.periodLabel, layout.period,      layout.filterLabel, layout.filter,
+                              layout.matches, layout.list,        layout.liveHeading, layout.live};
     for (const LayoutRect& r : all) EXPECT_TRUE(Inside(r, width, height - c.statusHeight)) << c.dpi;
     for (size_t i = 0; i < std::size(all); ++i) {
       for (size_t j = i + 1; j < std::size(all); ++j) EXPECT_TRUE(Apart(all[i], all[j])) << c.dpi << " " << i << " " << j;
@@ -32,11 +32,12 @@ TEST(WindowLayout, ScalesWithTheDpiAndKeepsEveryControlApartAndInside) {
     if (c.notice > 0) {
       EXPECT_TRUE(Apart(layout.notice, layout.list));
       // Under the notice, at least the margin before the row it pushed down.
-      for (const LayoutRect& below : {layout.filterLabel, layout.filter, layout.matches, layout.liveHeading}) {
+      for (const LayoutRect& below : {layout.periodLabel, layout.period, layout.filterLabel, layout.filter, layout.matches, layout.liveHeading}) {
         EXPECT_GE(below.y - (layout.notice.y + layout.notice.cy), MarginForDpi(c.dpi)) << c.dpi;
       }
     }
     EXPECT_GE(layout.filter.cy, c.lineHeight);
+    EXPECT_EQ(layout.period.x, layout.filter.x) << c.dpi;
     EXPECT_GE(layout.live.cx, ScaleForDpi(260, c.dpi));
   }
   EXPECT_EQ(ScaleForDpi(8, 96), 8);
@@ -47,7 +48,7 @@ TEST(WindowLayout, ScalesWithTheDpiAndKeepsEveryControlApartAndInside) {
 
 TEST(WindowLayout, ATinyWindowGivesNoNegativeSizes) {
   const WindowLayout layout = ComputeLayout(10, 10, LayoutMetrics{}, 2);
-  for (const LayoutRect& r : {layout.tabs, layout.notice, layout.filter, layout.matches, layout.list, layout.live}) {
+  for (const LayoutRect& r : {layout.tabs, layout.notice, layout.period, layout.filter, layout.matches, layout.list, layout.live}) {
     EXPECT_GE(r.cx, 0);
     EXPECT_GE(r.cy, 0);
   }
