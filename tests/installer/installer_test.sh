@@ -480,8 +480,9 @@ test_install_while_a_file_is_in_use() {
 
 test_upgrade_closes_the_window() {
   step "a silent upgrade while the installed window and watcher run: it closes both and finishes"
-  start_installed_window || return
+  # The watcher first: the window starts none while one runs.
   start_installed_watcher
+  start_installed_window || return
   local started=$SECONDS
   run_setup "$setup" /S
   expect_eq "exit code of the upgrade with the window open" "$status" 0
@@ -522,8 +523,8 @@ test_uninstall_closes_the_window_and_keeps_database() {
   step "a silent uninstall while the installed window is open: it closes the window and keeps the database file"
   local before started
   before=$(md5sum <"$database")
-  start_installed_window || return
   start_installed_watcher
+  start_installed_window || return
   wine reg add 'HKCU\Software\Tallix\Window' /v Placement /t REG_BINARY /d 00 /f >/dev/null 2>&1
   started=$SECONDS
   run_uninstaller /S
