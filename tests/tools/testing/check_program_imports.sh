@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks a built program with SQLite in it from the outside: its subsystem
-# (gui: no console; console), Windows system DLLs only, and only the functions
-# of its import list, each one on the oldest Windows of its build; SQLite's
-# own calls come in with it and are held to the same list.
+# Checks a built program from the outside: its subsystem (gui: no console;
+# console), Windows system DLLs only (the C++ runtime is linked in), and only
+# the functions of its import list, each one on the oldest Windows of its
+# build. Functions that came later (the per-monitor DPI ones, the Vista date
+# formats) are looked up at run time and so are not imported; SQLite's own
+# calls come in with it and are held to the same list.
 # Usage: check_program_imports.sh PROGRAM.exe gui|console objdump import-list
 set -euo pipefail
 exe=$1
@@ -27,7 +29,7 @@ done
 listed=$(grep -v -e '^#' -e '^[[:space:]]*$' "$import_list" | tr 'A-Z' 'a-z' | LC_ALL=C sort -u)
 unlisted=$(LC_ALL=C comm -23 <(cat <<<"$imports") <(cat <<<"$listed"))
 [ -z "$unlisted" ] || fail $'imports functions outside '"$import_list"$':\n'"$unlisted"
-newer=$(grep -i -E ' (GetTickCount64|GetSystemTimePreciseAsFileTime|CreateFile2|GetFileInformationByHandleEx|SetFileInformationByHandle|InitializeSRWLock|.*SRWLock.*|.*ConditionVariable.*|CreateFileMappingFromApp|MapViewOfFileFromApp|InitOnce.*|SHGetKnownFolderPath|TaskDialog.*|GetDpiForWindow|SystemParametersInfoForDpi)$' <<<"$imports" || true)
+newer=$(grep -i -E ' (GetTickCount64|GetSystemTimePreciseAsFileTime|CreateFile2|GetFileInformationByHandleEx|SetFileInformationByHandle|InitializeSRWLock|.*SRWLock.*|.*ConditionVariable.*|CreateFileMappingFromApp|MapViewOfFileFromApp|InitOnce.*|SHGetKnownFolderPath|TaskDialog.*|GetDpiForWindow|SystemParametersInfoForDpi|AdjustWindowRectExForDpi|GetDpiForSystem|SetProcessDpiAwareness.*|GetDateFormatEx|GetTimeFormatEx)$' <<<"$imports" || true)
 [ -z "$newer" ] || fail $'imports functions newer than Windows XP:\n'"$newer"
 [ "$failures" = 0 ] || exit 1
 echo "$(basename "$exe"): imports only the functions of $(basename "$import_list")"
