@@ -653,8 +653,8 @@ void CMainWindow::CopySelectedRows() {
     rows.push_back(m_counts.Entry(static_cast<size_t>(i)));
   }
   if (rows.empty()) return;
-  if (!PutOnClipboard(m_hWnd, CopyRows(m_counts.Category(), rows))) {
-    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + Wide(DecimalText(::GetLastError())) + L").",
+  if (const DWORD dwError = PutOnClipboard(m_hWnd, CopyRows(m_counts.Category(), rows)); dwError != ERROR_SUCCESS) {
+    ShowMessage(m_hWnd, L"The rows could not be put on the clipboard (error " + Wide(DecimalText(dwError)) + L").",
                 MB_OK | MB_ICONERROR);
   }
 }

@@ -44,17 +44,23 @@ class OpenClipboardScope {
 
 }  // namespace
 
-bool PutOnClipboard(HWND hOwner, const CopiedRows& rows) {
+DWORD PutOnClipboard(HWND hOwner, const CopiedRows& rows) {
+  // The failing step's own error; a step that failed without one still fails.
+  const auto failure = [] {
+    const DWORD dwError = ::GetLastError();
+    return dwError == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_GEN_FAILURE) : dwError;
+  };
   // Both texts with their NUL terminators.
   UniqueGlobalMemory text = GlobalCopy(rows.strTabbed.c_str(), (rows.strTabbed.size() + 1) * sizeof(char16_t));
   UniqueGlobalMemory csv = GlobalCopy(rows.strCsv.c_str(), rows.strCsv.size() + 1);
-  if (!text || !csv) return false;
+  if (!text || !csv) return failure();
   const UINT nCsvFormat = ::RegisterClipboardFormatW(kCsvClipboardFormat);
+  ::SetLastError(ERROR_SUCCESS);
   const OpenClipboardScope clipboard(hOwner);
-  if (!clipboard.IsOpen() || !::EmptyClipboard()) return false;
-  const bool bText = SetData(CF_UNICODETEXT, std::move(text));
-  const bool bCsv = SetData(nCsvFormat, std::move(csv));
-  return bText && bCsv;
+  if (!clipboard.IsOpen() || !::EmptyClipboard()) return failure();
+  if (!SetData(CF_UNICODETEXT, std::move(text))) return failure();
+  if (!SetData(nCsvFormat, std::move(csv))) return failure();
+  return ERROR_SUCCESS;
 }
 
 }  // namespace tallix

@@ -10,8 +10,8 @@ namespace tallix {
 
 inline constexpr wchar_t kCsvClipboardFormat[] = L"CSV";
 
-// False when the clipboard could not be opened or took nothing; GetLastError
-// tells why.
-bool PutOnClipboard(HWND hOwner, const CopiedRows& rows);
+// ERROR_SUCCESS, or why not, read at the step that failed, before the
+// clipboard is closed and the memory freed.
+DWORD PutOnClipboard(HWND hOwner, const CopiedRows& rows);
 
 }  // namespace tallix

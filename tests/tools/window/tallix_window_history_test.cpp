@@ -78,11 +78,17 @@ PlayRows Shown(const WindowUnderTest& window) {
   return rows;
 }
 
-// Chooses a period as a user's choice in the box reaches the window.
+// Chooses a period as a user's choice in the box reaches the window: the
+// box's selection and its notification in one step of the window's thread,
+// so that no timer of the window (a new reading of the history, which sets
+// the box again) comes between them.
 void ChoosePeriod(const WindowUnderTest& window, int index) {
   HWND hPeriod = window.Control(IDC_PERIOD);
-  ::PostMessageW(hPeriod, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  ::PostMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_PERIOD, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hPeriod));
+  HWND hWindow = window.Window();
+  EXPECT_TRUE(window.OnWindowThread([&] {
+    ::SendMessageW(hPeriod, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(hWindow, WM_COMMAND, MAKEWPARAM(IDC_PERIOD, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hPeriod));
+  }));
   window.Sync();
 }
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stats/database_file.h"
@@ -239,6 +241,31 @@ TEST_F(TallixWindowLists, CtrlAAndCtrlCCopyTheRowsAsTextAndAsTheExportsCsv) {
   ASSERT_TRUE(EmptyTheClipboard());
   ASSERT_TRUE(window.PressKey('C', true, [] { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }));
   EXPECT_EQ(ReadClipboard().strText, L"paper");
+}
+
+// A clipboard that another program holds open: the copy says why, with the
+// error of the step that failed, read before its cleanup.
+TEST(RowsClipboard, AHeldClipboardGivesTheErrorOfTheFailingStep) {
+  std::atomic<bool> bHeld{false}, bRelease{false};
+  std::thread holder([&] {
+    const HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (hWnd && ::OpenClipboard(hWnd)) {
+      bHeld = true;
+      while (!bRelease) ::Sleep(5);
+      ::CloseClipboard();
+    }
+    if (hWnd) ::DestroyWindow(hWnd);
+    bHeld = true;
+  });
+  ASSERT_TRUE(WindowUnderTest::WaitFor([&] { return bHeld.load(); }));
+  CopiedRows rows;
+  rows.strTabbed = u"Rank\tValue\tPlays";
+  rows.strCsv = "category,rank,value,plays\r\n";
+  ::SetLastError(ERROR_SUCCESS);
+  const DWORD dwError = PutOnClipboard(nullptr, rows);
+  bRelease = true;
+  holder.join();
+  EXPECT_NE(dwError, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 TEST_F(TallixWindowLists, TheContextMenuOpensAtTheClickAndAtTheFocusedRowAndCopies) {
