@@ -5,6 +5,7 @@
 #include "stats/database_path.h"
 #include "tools/console/console_output.h"
 #include "tools/counts_file/whole_file.h"
+#include "tools/db/command_output.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/db/history_command_options.h"
 #include "tools/formats/utf8.h"
@@ -84,16 +85,7 @@ class CHistoryCommand {
     return Deliver(text) ? kExitDone : kExitUsage;
   }
 
-  bool Deliver(const std::string& bytes) {
-    if (m_options.strOutput.empty()) {
-      m_out.WriteUtf8(bytes);
-      return true;
-    }
-    const CSharedString output(m_options.strOutput);
-    if (WriteWholeFile(output, bytes)) return true;
-    Error(u"could not write " + std::u16string(FullPath(output).View()));
-    return false;
-  }
+  bool Deliver(const std::string& bytes) { return DeliverOutput(m_options.strOutput, bytes, m_out, m_err); }
 
   HistoryCommandOptions m_options;
   ConsoleOutput m_out;

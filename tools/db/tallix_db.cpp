@@ -21,6 +21,7 @@
 #include "tools/counts_file/counts_file_writing.h"
 #include "tools/counts_file/whole_file.h"
 #include "tools/db/change_commands.h"
+#include "tools/db/command_output.h"
 #include "tools/db/db_exit_codes.h"
 #include "tools/db/db_options.h"
 #include "tools/db/history_command.h"
@@ -102,19 +103,7 @@ class DbTool {
     return kExitDone;
   }
 
-  // Standard output, or the --output file, replaced whole.
-  bool Deliver(const std::string& bytes) {
-    if (m_options.strOutput.empty()) {
-      m_out.WriteUtf8(bytes);
-      return true;
-    }
-    const CSharedString output(m_options.strOutput);
-    if (WriteWholeFile(output, bytes)) return true;
-    // Read before FullPath, which may set another.
-    const DWORD dwError = ::GetLastError();
-    Error(u"could not write " + Text(FullPath(output)) + u" (error " + DecimalText(dwError) + u")");
-    return false;
-  }
+  bool Deliver(const std::string& bytes) { return DeliverOutput(m_options.strOutput, bytes, m_out, m_err); }
 
   // Every command that changes the file runs the one change workflow.
   int Change() { return RunChangeCommand(m_options, m_path, m_out, m_err); }
