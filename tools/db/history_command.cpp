@@ -60,6 +60,8 @@ class CHistoryCommand {
   void Error(const std::u16string& message) const { m_err.Write(u"tallix-db: " + message + u"\n"); }
 
   int Write(CHistoryStore& store) {
+    // The start, the records and their plays of one moment of the history.
+    CHistoryReading reading(store);
     const std::optional<HistoryStart> start = store.GetStart();
     const std::u16string since = start ? LocalTimeText(start->nStarted).substr(0, 10) : std::u16string();
     std::vector<HistoryRecordInfo> inPeriod;

@@ -257,6 +257,7 @@ std::vector<HistoryRecordInfo> CHistoryStore::Records() {
 
 void CHistoryStore::ForEachPlay(const std::vector<int64_t>& ids,
                                 const std::function<void(int, const CSharedString&, int64_t)>& each) {
+  CHistoryReading reading(*this);
   UniqueStatement query = Prepare(
       "SELECT tag_values.category, tag_values.value, plays.plays FROM plays "
       "JOIN tag_values ON tag_values.id = plays.value WHERE plays.record = ?");
@@ -274,6 +275,7 @@ void CHistoryStore::ForEachPlay(const std::vector<int64_t>& ids,
 std::vector<SummedPlays> CHistoryStore::SumPlays(const std::vector<int64_t>& ids, std::optional<int> category) {
   // The records' plays are pairs of numbers: summed by value first, then the
   // texts of the values that have plays.
+  CHistoryReading reading(*this);
   std::unordered_map<int64_t, int64_t> sums;
   {
     UniqueStatement query = Prepare("SELECT value, plays FROM plays WHERE record = ?");
@@ -379,6 +381,17 @@ CHistoryTransaction::~CHistoryTransaction() {
 void CHistoryTransaction::Commit() {
   m_store.Execute("COMMIT");
   m_bDone = true;
+}
+
+CHistoryReading::CHistoryReading(CHistoryStore& store) : m_store(store) {
+  if (!sqlite3_get_autocommit(m_store.Handle())) return;
+  m_store.Execute("BEGIN");
+  m_bOwn = true;
+}
+
+CHistoryReading::~CHistoryReading() {
+  // Nothing was written: a rollback ends it as a commit would.
+  if (m_bOwn) sqlite3_exec(m_store.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tallix

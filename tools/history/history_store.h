@@ -140,4 +140,20 @@ class CHistoryTransaction {
   bool m_bDone = false;
 };
 
+// One snapshot for several reads. Outside a transaction every statement
+// takes and leaves the file's read lock, and on Windows SQLite unmaps the
+// file each time it leaves it: a period's thousand queries would map it a
+// thousand times. Inside another transaction it does nothing.
+class CHistoryReading {
+ public:
+  explicit CHistoryReading(CHistoryStore& store);
+  ~CHistoryReading();
+  CHistoryReading(const CHistoryReading&) = delete;
+  CHistoryReading& operator=(const CHistoryReading&) = delete;
+
+ private:
+  CHistoryStore& m_store;
+  bool m_bOwn = false;
+};
+
 }  // namespace tallix

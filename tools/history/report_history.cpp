@@ -50,6 +50,7 @@ ReportHistory HistoryForReport(CHistoryStore& store, LocalDate today, const Loca
 }
 
 YearReview ReviewOfYear(CHistoryStore& store, int year, LocalDate today, const LocalDateOfTicks& dateOf) {
+  CHistoryReading reading(store);
   YearReview review;
   review.nYear = year;
   review.strSince = DateText(StartDay(store, today, dateOf));

@@ -7,6 +7,8 @@
 namespace tallix {
 
 CPlayDatabase PeriodPlays(CHistoryStore& store, const Period& period, const LocalDateOfTicks& localDateOf) {
+  // The records and their plays of one moment of the history.
+  CHistoryReading reading(store);
   std::vector<int64_t> ids;
   for (const HistoryRecordInfo& record : store.Records()) {
     const std::optional<LocalDate> end = localDateOf(record.nTo);
