@@ -20,7 +20,7 @@
 #include "tools/history/history_store.h"
 #include "tools/window/counts_model.h"
 #include "tools/window/curation_actions.h"
-#include "tools/window/history_setting.h"
+#include "tools/history/history_setting.h"
 #include "tools/window/list_place.h"
 #include "tools/window/live_model.h"
 #include "tools/window/locale_collator.h"

@@ -22,6 +22,7 @@
 #include "tools/formats/csv_reader.h"
 #include "tools/history/history_after_write.h"
 #include "tools/history/history_path.h"
+#include "tools/history/history_setting.h"
 #include "tools/history/history_store.h"
 #include "win32/unique_handle.h"
 
@@ -181,6 +182,20 @@ TEST_F(HistoryWithThePlugin, OnAPcWhereThePlayerNeverRanTheWatcherMakesTheFolder
   PlaySession();
   EXPECT_TRUE(WaitForSessions(1));
   EXPECT_EQ(History(), Export());
+}
+
+// Setup starts the watcher at every logon; a user who turned the history off
+// in the window gets none, and no history is begun.
+TEST_F(HistoryWithThePlugin, AWatcherStartedForAUserWhoTurnedTheHistoryOffEndsAtOnce) {
+  PlaySession();
+  ASSERT_TRUE(SetHistoryEnabled(kHistorySettingKey, false));
+  struct TurnedOnAgain {
+    ~TurnedOnAgain() { SetHistoryEnabled(kHistorySettingKey, true); }
+  } turnedOnAgain;
+  const ProcessResult result = RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--watch", 20000);
+  EXPECT_FALSE(result.bTimedOut);
+  EXPECT_EQ(result.dwExitCode, 0u);
+  EXPECT_EQ(::GetFileAttributesW(m_history.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(HistoryWithThePlugin, SessionsWithoutTheWatcherComeAsOneRecordOfAllTheirPlays) {

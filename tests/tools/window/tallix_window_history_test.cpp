@@ -23,7 +23,7 @@
 #include "tools/history/history_store.h"
 #include "tools/history/local_time.h"
 #include "tools/window/dpi_support.h"
-#include "tools/window/history_setting.h"
+#include "tools/history/history_setting.h"
 #include "tools/window/history_watcher_start.h"
 #include "tools/window/period_plays.h"
 #include "tools/window/status_text.h"

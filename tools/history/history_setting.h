@@ -1,7 +1,7 @@
 // Whether the user keeps a history of plays: HKEY_CURRENT_USER's
 // Software\Tallix\History, value Enabled (a DWORD, 0 off, anything else on;
-// on when there is none). Only the window reads and writes it; the plug-in
-// never does.
+// on when there is none). The window writes it; the watcher reads it at its
+// start, as setup starts it at every logon; the plug-in never reads it.
 #pragma once
 
 #include <string>

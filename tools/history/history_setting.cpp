@@ -1,4 +1,4 @@
-#include "tools/window/history_setting.h"
+#include "tools/history/history_setting.h"
 
 #include <windows.h>
 
