@@ -73,6 +73,12 @@ RequestExecutionLevel admin
 ; which ends it on WM_CLOSE.
 !define WATCHER "tallix-history.exe"
 !define WATCHER_CLASS "TallixHistoryWatcher"
+; With the history kept, the watcher starts at every user's logon; it ends at
+; once for a user who turned the history off in the window. The uninstall
+; entry remembers the choice for the next upgrade.
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Tallix History"
+!define KEEP_HISTORY_VALUE "KeepHistory"
 !define GUIDE_FILE "Tallix Guide.html"
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
@@ -105,13 +111,18 @@ Var WindowNote     ; the window page's line that says how closing went
 Var WelcomeIntro   ; the welcome page's first words: an install, or an upgrade from which version
 Var UserName       ; the account this program runs as, whose play counts the uninstaller may delete
 Var CountsFolder   ; that account's Tallix folder
+Var SpaceWord      ; what the components page's size is: required by the setup, freed by the uninstaller
 
 !define MUI_WELCOMEPAGE_TEXT "$WelcomeIntro, the play-counting plug-in for Windows Media Player, for the 32-bit player and, on 64-bit Windows, for the 64-bit player too.$\r$\n$\r$\nPublisher: ${PUBLISHER} (${WEB_ADDRESS})$\r$\n$\r$\nClose the player before you continue.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_LICENSEPAGE_TEXT_TOP "$(^NameDA) is free software under the MIT License:"
-!define MUI_LICENSEPAGE_BUTTON "$(^InstallBtn)"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. Click Install to start the installation."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "It is also installed as LICENSE.txt beside the plug-in. Click Next to continue."
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "With $\"Keep a history of my plays$\", a watcher starts at each logon and records every player session, for plays by week, month and year. Each user can turn it off in the Tallix window's View menu. Click Install to start the installation."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW NameInstallButton
+!insertmacro MUI_PAGE_COMPONENTS
 Page custom WindowPageShow WindowPageLeave
 ; The details stay on the screen until the user goes on.
 !define MUI_FINISHPAGE_NOAUTOCLOSE
@@ -128,7 +139,6 @@ Page custom WindowPageShow WindowPageLeave
 !define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Removing from:"
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowBothFolders
 !insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_COMPONENTSPAGE_NODESC
 !define MUI_COMPONENTSPAGE_TEXT_TOP "The play counts of $UserName, in $CountsFolder, stay unless you check the box below. The uninstaller runs as $UserName: these are that account's counts."
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW un.NameUninstallButton
 !insertmacro MUI_UNPAGE_COMPONENTS
@@ -136,8 +146,9 @@ UninstPage custom un.WindowPageShow un.WindowPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
-; Only the uninstaller's components page shows it: there it is what goes.
-LangString ^SpaceRequired ${LANG_ENGLISH} "Space freed: "
+; The setup's components page shows the space it needs, the uninstaller's
+; the space it frees.
+LangString ^SpaceRequired ${LANG_ENGLISH} "$SpaceWord: "
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -411,9 +422,11 @@ Function FindInstalledVersion
 FunctionEnd
 
 Function .onInit
+  StrCpy $SpaceWord "Space required"
   Call RequireAdministrator
   Call FindFolders
   Call FindInstalledVersion
+  Call ChooseHistoryDefault
   StrCpy $INSTDIR "$PROGRAMFILES32\Tallix"
   Call WaitForClosedPlayer
   ; With pages, the window page offers to close it.
@@ -592,6 +605,52 @@ Section "Tallix" SecMain
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; The choice alone; the hidden section after it writes or removes the entry,
+; as an upgrade may turn the history off.
+Section "Keep a history of my plays" SecHistory
+SectionEnd
+
+; Last, once everything else is installed: a failed setup never leaves an
+; entry that starts a program it did not install.
+Section "-Logon entry"
+  ${If} ${SectionIsSelected} ${SecHistory}
+    DetailPrint "Starting the history's watcher at every logon"
+    ClearErrors
+    WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${WATCHER}" --watch'
+    ${If} ${Errors}
+      MessageBox MB_OK|MB_ICONSTOP "The history's watcher could not be set to start at logon ($\"${RUN_VALUE}$\" in HKLM\${RUN_KEY}). Tallix is installed; the Tallix window starts the watcher while it is open." /SD IDOK
+    ${EndIf}
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}" 1
+  ${Else}
+    DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}" 0
+  ${EndIf}
+SectionEnd
+
+; The history is kept unless an earlier installation was told not to keep it,
+; or a silent run's /NOHISTORY says so.
+Function ChooseHistoryDefault
+  ClearErrors
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}"
+  ${IfNot} ${Errors}
+  ${AndIf} $0 = 0
+    !insertmacro UnselectSection ${SecHistory}
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/NOHISTORY" $1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${SecHistory}
+  ${EndIf}
+FunctionEnd
+
+; The components page comes last before the changes, whether or not the
+; window page follows it.
+Function NameInstallButton
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
+FunctionEnd
+
 ; The finish page's offer to open the window. Started from this elevated
 ; process, the window would run with the administrator's rights; the shell
 ; that owns the desktop starts it as the user who is logged on, so the offer
@@ -737,6 +796,7 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
     !insertmacro RemoveFolder "$Dir64"
   ${EndIf}
   !insertmacro RemoveFolder "$INSTDIR"
+  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; What the window remembers of its place and view, this user's only.
   DeleteRegKey HKCU "Software\Tallix\Window"
@@ -839,6 +899,7 @@ Function un.NameUninstallButton
 FunctionEnd
 
 Function un.onInit
+  StrCpy $SpaceWord "Space freed"
   Call un.RequireAdministrator
   Call un.FindFolders
   ; Elevated with another account's password, the uninstaller runs as that

@@ -52,6 +52,8 @@ class_key="HKCR\\CLSID\\$clsid"
 plugin_key="HKLM\\SOFTWARE\\Microsoft\\MediaPlayer\\UIPlugins\\$clsid"
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 uninstall_key="$uninstall_root\\Tallix"
+run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value='Tallix History'
 exit_plugin_live=3
 exit_file=4
 exit_registration=5
@@ -64,11 +66,11 @@ drive_c=$WINEPREFIX/drive_c
 if [ "$arch" = win64 ]; then
   dir32="$drive_c/Program Files (x86)/Tallix" win_dir32='C:\Program Files (x86)\Tallix'
   dir64="$drive_c/Program Files/Tallix" win_dir64='C:\Program Files\Tallix'
-  views=(32 64) arp_view=(/reg:64)
+  views=(32 64) arp_view=(/reg:64) setup_view=64
 else
   dir32="$drive_c/Program Files/Tallix" win_dir32='C:\Program Files\Tallix'
   dir64="" win_dir64=""
-  views=(native) arp_view=()
+  views=(native) arp_view=() setup_view=native
 fi
 
 # ---- Helpers ----------------------------------------------------------------
@@ -262,11 +264,22 @@ check_shortcut() {
   expect_eq "the Start-menu entry's icon" "$(sed -n 's/^icon=//p' <<<"$fields")" "$win_dir32\\Tallix.exe,0"
 }
 
+# check_logon_entry on|off: with the history kept, the watcher starts at every
+# logon, and the uninstall entry remembers the choice either way.
+check_logon_entry() {
+  local command="" keep=0x0
+  [ "$1" = off ] || command="\"$win_dir32\\tallix-history.exe\" --watch" keep=0x1
+  expect_eq "the Run entry $run_value" "$(reg_value "$setup_view" "$run_key" "$run_value")" "$command"
+  expect_eq "KeepHistory of the uninstall entry" "$(reg_value "$setup_view" "$uninstall_key" KeepHistory)" "$keep"
+}
+
+# check_installed VERSION [on|off]: with the history kept unless off.
 check_installed() {
   check_files
   check_registration
   check_uninstall_entry "$1"
   check_shortcut
+  check_logon_entry "${2:-on}"
 }
 
 # Nothing of Tallix in the program folders or the registry.
@@ -279,6 +292,7 @@ check_nothing_installed() {
     ! key_exists "$view" "$class_key" || fail "$what: view $view keeps $class_key"
     ! key_exists "$view" "$plugin_key" || fail "$what: view $view keeps $plugin_key"
     ! key_exists "$view" "$uninstall_key" || fail "$what: view $view keeps $uninstall_key"
+    [ -z "$(reg_value "$view" "$run_key" "$run_value")" ] || fail "$what: view $view keeps the Run entry $run_value"
   done
 }
 
@@ -382,10 +396,14 @@ expect_window_closed() {
   fi
 }
 
-# The installed watcher of the history, started as at logon; its process in
-# $watcher_pid.
+# The installed watcher of the history, started as at logon: the command of
+# its Run entry, which Wine does not run itself. Its process in $watcher_pid.
 start_installed_watcher() {
-  timeout 300 wine "$dir32/tallix-history.exe" --watch >/dev/null 2>&1 &
+  local entry
+  entry=$(reg_value "$setup_view" "$run_key" "$run_value")
+  [[ $entry =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "the Run entry '$entry' is not a program and its arguments"
+  # shellcheck disable=SC2086 # the entry's arguments, as Windows splits them
+  timeout 300 wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >/dev/null 2>&1 &
   watcher_pid=$!
   sleep 2
   ! process_ended "$watcher_pid" || fail "the installed watcher did not keep running"
@@ -424,6 +442,16 @@ test_silent_install() {
   expect_eq "the setup's product and publisher" \
     "$(wine "$version_tool" "$(winepath -w "$setup")" | tr -d '\r' | grep -E '^(ProductName|CompanyName)=' | paste -sd' ')" \
     "ProductName=Tallix CompanyName=Tallix"
+}
+
+test_install_without_history() {
+  step "a silent install with /NOHISTORY over one with the history: no Run entry, and an upgrade keeps it so"
+  run_setup "$setup" /S /NOHISTORY
+  expect_eq "exit code of the install without history" "$status" 0
+  check_installed "$version" off
+  run_setup "$setup" /S
+  expect_eq "exit code of the upgrade" "$status" 0
+  check_installed "$version" off
 }
 
 test_players_count_with_installed_plugin() {
@@ -725,12 +753,13 @@ click_through() {
 setup_pages() {
   local suffix="" close=() welcome="Setup will install Tallix $version,"
   [ "$1" = open ] && suffix=-window-open welcome="Setup will install Tallix $version again over the installed copy" \
-    close=("Tallix is open. Close it to continue.|setup-3-close-tallix|Close Tallix")
+    close=("Tallix is open. Close it to continue.|setup-4-close-tallix|Close Tallix")
   [ "$1" = upgrade ] && suffix=-upgrade welcome="Setup will upgrade Tallix $earlier_version to $version"
   run_pages "$setup"
   click_through "the setup with pages" "Welcome to Tallix|setup-1-welcome$suffix|Next >|$welcome" \
-    "MIT License|setup-2-license$suffix|Install" "${close[@]}" "Completed|setup-4-installed$suffix|Next >" \
-    "Completing|setup-5-finish$suffix|Finish"
+    "MIT License|setup-2-license$suffix|Next >" \
+    "Keep a history of my plays|setup-3-components$suffix|Install|Space required: " "${close[@]}" \
+    "Completed|setup-5-installed$suffix|Next >" "Completing|setup-6-finish$suffix|Finish"
   check_installed "$version"
 }
 
@@ -740,7 +769,7 @@ uninstaller_pages() {
   # The uninstaller starts a copy of itself and ends.
   run_pages "$dir32/uninstall.exe"
   click_through "the uninstaller with pages" "Removing from:|uninstall-1-confirm$suffix|Next >" \
-    "The play counts of $user, in C:\users\\$user\\AppData\\Roaming\\Tallix, stay|uninstall-2-components$suffix|Uninstall" \
+    "The play counts of $user, in C:\users\\$user\\AppData\\Roaming\\Tallix, stay|uninstall-2-components$suffix|Uninstall|Space freed: " \
     "${close[@]}" "Completed|uninstall-4-removed$suffix|Close"
   check_nothing_installed "after the uninstall with pages"
 }
@@ -750,24 +779,26 @@ uninstaller_pages() {
 # goes on once both are closed.
 setup_pages_with_player_and_window_started_meanwhile() {
   run_pages "$setup"
-  on_page "Welcome to Tallix" setup-6-welcome-again
+  on_page "Welcome to Tallix" setup-7-welcome-again
   click "Next >"
-  on_page "MIT License" setup-6-license-again
+  on_page "MIT License" setup-7-license-again
+  click "Next >"
+  on_page "Keep a history of my plays" setup-7-components-again
   start_helper player held wine "$holder" --mutex TALLIX_SERVER_MUTEX || fail "the plug-in's mutex was not held"
   local player_fd=$helper_fd player_pid=$helper_pid
   click Install
-  on_page "Cancel quits Setup without changing anything." setup-7-player-started
+  on_page "Cancel quits Setup without changing anything." setup-8-player-started
   page_shows "The Tallix plug-in is running" || fail "the question does not say that the plug-in runs"
   start_helper standin open wine "$standin" || fail "the window of Tallix's class did not open"
   stop_helper "$player_fd" "$player_pid"
   click Retry
-  on_page "Tallix is open. Close it to continue." setup-8-window-started
+  on_page "Tallix is open. Close it to continue." setup-9-window-started
   page_shows "Cancel quits Setup without changing anything." || fail "the window's question does not say what Cancel does"
   stop_helper
   click Retry
-  on_page Completed setup-9-installed-after-waiting
+  on_page Completed setup-10-installed-after-waiting
   click "Next >"
-  on_page Completing setup-10-finish-after-waiting
+  on_page Completing setup-11-finish-after-waiting
   click Finish
   expect_pages_done "the setup that waited for the player and the window"
   check_installed "$version"
@@ -824,6 +855,7 @@ end_part() {
 install_part() {
   test_failed_registration_leaves_nothing
   test_silent_install
+  test_install_without_history
   test_players_count_with_installed_plugin
   test_setup_and_uninstaller_while_plugin_lives
   test_install_while_a_file_is_in_use
