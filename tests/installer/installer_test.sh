@@ -5,10 +5,12 @@
 # folders and a fresh prefix, once; each other part runs in a copy of that
 # prefix, beside the others, and ends at its first failed check, so that a
 # fault shows at once:
-#   install   a failed registration, a first install, both players counting
+#   install   a failed registration, a first install, an install without the
+#             history, both players counting
 #             with the installed plug-in, a setup and an uninstaller while the
 #             plug-in lives, a setup while a DLL is in use
-#   window    an upgrade and an uninstall that close the open Tallix window, a
+#   window    an upgrade and an uninstall that close the open Tallix window and
+#             the history's watcher, a
 #             hung window that stops both
 #   removal   an upgrade over an earlier build, an uninstall that leaves a file
 #             in use for the restart, one that can neither remove nor schedule
