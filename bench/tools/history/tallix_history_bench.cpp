@@ -11,6 +11,7 @@
 
 #include "bench/win32/bench_clock.h"
 #include "bench/win32/heavy_users_file.h"
+#include "bench/win32/heavy_year_history.h"
 #include "stats/database_file.h"
 #include "text/wide_text.h"
 #include "tools/counts_file/counts_file_reading.h"
@@ -24,8 +25,8 @@ using namespace tallix;
 using bench::Now;
 
 constexpr int kRounds = 5;
-constexpr int kSessions = 1000;
-constexpr int kValuesPerSession = 350;
+constexpr int kSessions = bench::kHeavyYearSessions;
+constexpr int kValuesPerSession = bench::kHeavyYearValuesPerSession;
 
 void DeleteHistory(const std::wstring& path) {
   ::DeleteFileW(path.c_str());
@@ -115,14 +116,8 @@ void HeavyYear(const bench::HeavyUsersFile& heavy) {
     CHistoryTransaction transaction(store);
     store.SetStart({TicksOf(2025, 1, 1, 0), 0, std::string()});
     for (int session = 0; session < kSessions; ++session) {
-      PlayRecord record;
-      for (int i = 0; i < kValuesPerSession; ++i) {
-        const int category = i % kCategoryCount;
-        const std::string text = "value " + std::to_string((session * 37 + i * 101) % 20000);
-        record.gained[category].push_back({CSharedString(std::u16string(text.begin(), text.end())), 1 + i % 3});
-      }
       const HistoryTicks day = TicksOf(2025, 1 + session % 12, 1 + session % 28, 12);
-      store.AddRecord(day - 36000000000ull, day, record);
+      store.AddRecord(day - 36000000000ull, day, bench::HeavyYearSession(session));
     }
     transaction.Commit();
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/win32/bench_clock.h"
+#include "bench/win32/heavy_year_history.h"
 #include "text/wide_text.h"
 #include "tools/history/history_path.h"
 #include "tools/history/history_store.h"
@@ -23,8 +24,8 @@ using namespace tallix;
 using bench::Now;
 
 constexpr int kRounds = 5;
-constexpr int kSessions = 1000;
-constexpr int kValuesPerSession = 350;
+constexpr int kSessions = bench::kHeavyYearSessions;
+constexpr int kValuesPerSession = bench::kHeavyYearValuesPerSession;
 constexpr HistoryTicks kDay = 24ull * 3600 * 10000000;
 
 void DrainMessages() {
@@ -43,14 +44,8 @@ void WriteHeavyYear(const std::wstring& path) {
   store.SetStart({now - 366 * kDay, 0, std::string()});
   HistoryTicks from = now - 366 * kDay;
   for (int session = 0; session < kSessions; ++session) {
-    PlayRecord record;
-    for (int i = 0; i < kValuesPerSession; ++i) {
-      const int category = i % kCategoryCount;
-      const std::string text = "value " + std::to_string((session * 37 + i * 101) % 20000);
-      record.gained[category].push_back({CSharedString(std::u16string(text.begin(), text.end())), 1 + i % 3});
-    }
     const HistoryTicks to = now - static_cast<HistoryTicks>(kSessions - 1 - session) * 365 * kDay / kSessions;
-    store.AddRecord(from, to, record);
+    store.AddRecord(from, to, bench::HeavyYearSession(session));
     from = to;
   }
   transaction.Commit();
