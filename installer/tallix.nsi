@@ -614,7 +614,7 @@ SectionEnd
 ; entry that starts a program it did not install.
 Section "-Logon entry"
   ${If} ${SectionIsSelected} ${SecHistory}
-    DetailPrint "Starting the history's watcher at every logon"
+    DetailPrint "The history's watcher starts at every logon"
     ClearErrors
     WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${WATCHER}" --watch'
     ${If} ${Errors}
