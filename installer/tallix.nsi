@@ -73,12 +73,13 @@ RequestExecutionLevel admin
 ; which ends it on WM_CLOSE.
 !define WATCHER "tallix-history.exe"
 !define WATCHER_CLASS "TallixHistoryWatcher"
-; With the history kept, the watcher starts at every user's logon; it ends at
-; once for a user who turned the history off in the window. The uninstall
-; entry remembers the choice for the next upgrade.
+; With the history kept, the watcher starts at every user's logon. The choice
+; is every user's setting until they choose in the window: the value Enabled
+; of HISTORY_KEY, in the 32-bit view that the 32-bit window and watcher read.
+; It is kept for the next upgrade too.
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Tallix History"
-!define KEEP_HISTORY_VALUE "KeepHistory"
+!define HISTORY_KEY "Software\Tallix\History"
 !define GUIDE_FILE "Tallix Guide.html"
 
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
@@ -614,27 +615,43 @@ SectionEnd
 ; entry that starts a program it did not install.
 Section "-Logon entry"
   ${If} ${SectionIsSelected} ${SecHistory}
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  ${If} ${RunningX64}
+    SetRegView 32
+  ${EndIf}
+  WriteRegDWORD HKLM "${HISTORY_KEY}" "Enabled" $0
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+  ${If} $0 = 1
     DetailPrint "The history's watcher starts at every logon"
     ClearErrors
     WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${WATCHER}" --watch'
     ${If} ${Errors}
       MessageBox MB_OK|MB_ICONSTOP "The history's watcher could not be set to start at logon ($\"${RUN_VALUE}$\" in HKLM\${RUN_KEY}). Tallix is installed; the Tallix window starts the watcher while it is open." /SD IDOK
     ${EndIf}
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}" 1
   ${Else}
     DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}" 0
   ${EndIf}
 SectionEnd
 
 ; The history is kept unless an earlier installation was told not to keep it,
 ; or a silent run's /NOHISTORY says so.
 Function ChooseHistoryDefault
+  ${If} ${RunningX64}
+    SetRegView 32
+  ${EndIf}
   ClearErrors
-  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${KEEP_HISTORY_VALUE}"
+  ReadRegDWORD $0 HKLM "${HISTORY_KEY}" "Enabled"
   ${IfNot} ${Errors}
   ${AndIf} $0 = 0
     !insertmacro UnselectSection ${SecHistory}
+  ${EndIf}
+  ${If} ${RunningX64}
+    SetRegView 64
   ${EndIf}
   ${GetParameters} $0
   ClearErrors
@@ -797,6 +814,14 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ${EndIf}
   !insertmacro RemoveFolder "$INSTDIR"
   DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${If} ${RunningX64}
+    SetRegView 32
+  ${EndIf}
+  DeleteRegKey HKLM "${HISTORY_KEY}"
+  DeleteRegKey /ifempty HKLM "Software\Tallix"
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; What the window remembers of its place and view, this user's only.
   DeleteRegKey HKCU "Software\Tallix\Window"

@@ -56,6 +56,7 @@ uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 uninstall_key="$uninstall_root\\Tallix"
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 run_value='Tallix History'
+history_key='HKLM\Software\Tallix\History'
 exit_plugin_live=3
 exit_file=4
 exit_registration=5
@@ -267,12 +268,13 @@ check_shortcut() {
 }
 
 # check_logon_entry on|off: with the history kept, the watcher starts at every
-# logon, and the uninstall entry remembers the choice either way.
+# logon; either way the choice is every user's setting, in the 32-bit view
+# that the 32-bit window and watcher read.
 check_logon_entry() {
-  local command="" keep=0x0
-  [ "$1" = off ] || command="\"$win_dir32\\tallix-history.exe\" --watch" keep=0x1
+  local command="" enabled=0x0
+  [ "$1" = off ] || command="\"$win_dir32\\tallix-history.exe\" --watch" enabled=0x1
   expect_eq "the Run entry $run_value" "$(reg_value "$setup_view" "$run_key" "$run_value")" "$command"
-  expect_eq "KeepHistory of the uninstall entry" "$(reg_value "$setup_view" "$uninstall_key" KeepHistory)" "$keep"
+  expect_eq "every user's history setting" "$(reg_value "${views[0]}" "$history_key" Enabled)" "$enabled"
 }
 
 # check_installed VERSION [on|off]: with the history kept unless off.
@@ -295,6 +297,7 @@ check_nothing_installed() {
     ! key_exists "$view" "$plugin_key" || fail "$what: view $view keeps $plugin_key"
     ! key_exists "$view" "$uninstall_key" || fail "$what: view $view keeps $uninstall_key"
     [ -z "$(reg_value "$view" "$run_key" "$run_value")" ] || fail "$what: view $view keeps the Run entry $run_value"
+    ! key_exists "$view" "$history_key" || fail "$what: view $view keeps $history_key"
   done
 }
 

@@ -1,7 +1,9 @@
-// Whether the user keeps a history of plays: HKEY_CURRENT_USER's
-// Software\Tallix\History, value Enabled (a DWORD, 0 off, anything else on;
-// on when there is none). The window writes it; the watcher reads it at its
-// start, as setup starts it at every logon; the plug-in never reads it.
+// Whether a user keeps a history of plays: the DWORD value Enabled (0 off,
+// anything else on) of Software\Tallix\History, the user's own under
+// HKEY_CURRENT_USER, which the window writes; else setup's choice for every
+// user under HKEY_LOCAL_MACHINE, in the 32-bit view, where the 32-bit setup
+// writes it; else on. The window and the watcher read it; the plug-in never
+// does.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace tallix {
 inline constexpr wchar_t kHistorySettingKey[] = L"Software\\Tallix\\History";
 
 bool HistoryEnabled(const std::wstring& key);
-// False when the key cannot be made or written.
+// The user's own choice. False when the key cannot be made or written.
 bool SetHistoryEnabled(const std::wstring& key, bool bEnabled);
 
 }  // namespace tallix

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,6 +70,40 @@ size_t LineCount(const std::string& text) {
   for (char c : text) lines += c == '\n';
   return lines;
 }
+
+// The value Enabled of a history setting for one scope, set (or left out)
+// and taken away again: the user's under HKEY_CURRENT_USER, setup's under
+// HKEY_LOCAL_MACHINE in the 32-bit view, where setup writes it.
+class ScopedHistorySetting {
+ public:
+  ScopedHistorySetting(HKEY hRoot, std::wstring key, std::optional<DWORD> value)
+      : m_hRoot(hRoot), m_key(std::move(key)) {
+    Remove();
+    if (!value) return;
+    UniqueRegistryKey hKey;
+    EXPECT_EQ(::RegCreateKeyExW(m_hRoot, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | View(), nullptr, hKey.put(),
+                                nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(::RegSetValueExW(hKey.get(), L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value),
+                               sizeof *value),
+              ERROR_SUCCESS);
+  }
+  ~ScopedHistorySetting() { Remove(); }
+  ScopedHistorySetting(const ScopedHistorySetting&) = delete;
+  ScopedHistorySetting& operator=(const ScopedHistorySetting&) = delete;
+
+ private:
+  REGSAM View() const { return m_hRoot == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : 0; }
+  void Remove() const {
+    UniqueRegistryKey hKey;
+    if (::RegOpenKeyExW(m_hRoot, m_key.c_str(), 0, KEY_SET_VALUE | View(), hKey.put()) == ERROR_SUCCESS) {
+      ::RegDeleteValueW(hKey.get(), L"Enabled");
+    }
+  }
+
+  HKEY m_hRoot;
+  std::wstring m_key;
+};
 
 class HistoryWithThePlugin : public testing::Test {
  protected:
@@ -184,18 +219,34 @@ TEST_F(HistoryWithThePlugin, OnAPcWhereThePlayerNeverRanTheWatcherMakesTheFolder
   EXPECT_EQ(History(), Export());
 }
 
-// Setup starts the watcher at every logon; a user who turned the history off
-// in the window gets none, and no history is begun.
-TEST_F(HistoryWithThePlugin, AWatcherStartedForAUserWhoTurnedTheHistoryOffEndsAtOnce) {
+// Setup starts the watcher at every logon. A user who turned the history off
+// in the window, or every user when setup's box was cleared and the user chose
+// nothing, gets none, and no history is begun.
+TEST_F(HistoryWithThePlugin, AWatcherStartedWhereTheHistoryIsOffEndsAtOnce) {
   PlaySession();
-  ASSERT_TRUE(SetHistoryEnabled(kHistorySettingKey, false));
-  struct TurnedOnAgain {
-    ~TurnedOnAgain() { SetHistoryEnabled(kHistorySettingKey, true); }
-  } turnedOnAgain;
-  const ProcessResult result = RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--watch", 20000);
-  EXPECT_FALSE(result.bTimedOut);
-  EXPECT_EQ(result.dwExitCode, 0u);
-  EXPECT_EQ(::GetFileAttributesW(m_history.c_str()), INVALID_FILE_ATTRIBUTES);
+  for (HKEY hRoot : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    const bool bUser = hRoot == HKEY_CURRENT_USER;
+    const ScopedHistorySetting off(hRoot, kHistorySettingKey, 0);
+    const ProcessResult result = RunProcess(BuildPath(TALLIX_HISTORY_EXE), L"--watch", 20000);
+    EXPECT_FALSE(result.bTimedOut) << (bUser ? "the user's" : "setup's");
+    EXPECT_EQ(result.dwExitCode, 0u);
+    EXPECT_EQ(::GetFileAttributesW(m_history.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// The user's own choice comes first, then setup's for every user, then on.
+TEST(HistorySetting, IsTheUsersChoiceElseSetupsElseOn) {
+  const std::wstring key = L"Software\\Tallix\\TestHistorySetting";
+  const std::optional<DWORD> choices[] = {std::nullopt, 0, 1};
+  for (const std::optional<DWORD>& user : choices) {
+    for (const std::optional<DWORD>& machine : choices) {
+      const ScopedHistorySetting userValue(HKEY_CURRENT_USER, key, user);
+      const ScopedHistorySetting machineValue(HKEY_LOCAL_MACHINE, key, machine);
+      const bool bExpected = user ? *user != 0 : machine ? *machine != 0 : true;
+      EXPECT_EQ(HistoryEnabled(key), bExpected) << "user " << (user ? static_cast<int>(*user) : -1) << ", setup "
+                                                << (machine ? static_cast<int>(*machine) : -1);
+    }
+  }
 }
 
 TEST_F(HistoryWithThePlugin, SessionsWithoutTheWatcherComeAsOneRecordOfAllTheirPlays) {
