@@ -22,8 +22,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
     const std::optional<RecorderOptions> options = ParseRecorderOptions(args);
     if (!options) return 2;
     if (options->mode == RecorderMode::kStop) return StopHistoryWatchers();
-    // Setup starts the watcher at every user's logon; a user who turned the
-    // history off in the window keeps none, and no folder is made for it.
+    // Setup starts the watcher at every user's logon; a user whose history is
+    // off (their own choice in the window, else setup's) keeps none, and no
+    // folder is made for it.
     if (options->mode == RecorderMode::kWatch && !HistoryEnabled(kHistorySettingKey)) return 0;
     // The user's own file; its folder is made as the plug-in makes it.
     const CSharedString path =
