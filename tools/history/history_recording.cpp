@@ -9,13 +9,17 @@ RecordingResult RecordCounts(CHistoryStore& store, const CountsFile& file, Histo
   return result;
 }
 
-RecordingResult RecordCountsIn(CHistoryStore& store, const CountsFile& file, HistoryTicks now) {
+bool CanBeRecorded(const CountsFile& file) {
   switch (file.state) {
     case CountsFileState::kDamaged:
     case CountsFileState::kOtherVersion:
-    case CountsFileState::kUnreadable: return RecordingResult::kDamaged;
-    default: break;
+    case CountsFileState::kUnreadable: return false;
+    default: return true;
   }
+}
+
+RecordingResult RecordCountsIn(CHistoryStore& store, const CountsFile& file, HistoryTicks now) {
+  if (!CanBeRecorded(file)) return RecordingResult::kDamaged;
   const std::optional<HistoryStart> start = store.GetStart();
   const bool bFile = file.state != CountsFileState::kMissing;
   if (!start) {

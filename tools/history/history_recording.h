@@ -14,6 +14,10 @@ enum class RecordingResult {
   kDamaged,     // the file is damaged, of another version or unreadable: nothing recorded
 };
 
+// Whether the file's counts can be recorded: not damaged, of this version
+// and readable (or no file at all).
+bool CanBeRecorded(const CountsFile& file);
+
 // One transaction of its own. `now` is the start of a new history. Throws
 // CHistoryError when the history cannot be read or written.
 RecordingResult RecordCounts(CHistoryStore& store, const CountsFile& file, HistoryTicks now);

@@ -17,6 +17,8 @@ RecordExit RecordOnce(const CSharedString& countsPath) noexcept {
     const std::optional<CWritersLock> lock = CWritersLock::Take();
     if (!lock) return RecordExit::kNotWritten;
     const CountsFile file = ReadCountsFile(countsPath);
+    // Nothing to start a history from: none is made.
+    if (!CanBeRecorded(file)) return RecordExit::kDamaged;
     CHistoryStore store(HistoryPathFor(file.strPath), true);
     return RecordCounts(store, file, TicksNow()) == RecordingResult::kDamaged ? RecordExit::kDamaged
                                                                               : RecordExit::kDone;

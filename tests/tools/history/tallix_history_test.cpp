@@ -283,6 +283,10 @@ TEST_F(HistoryWithThePlugin, ADamagedCountsFileRecordsNothing) {
   EXPECT_EQ(Once(), 2u);
   EXPECT_EQ(Sessions(), 0u);
   EXPECT_TRUE(History().empty());
+  // Nor does a first run start a history from it.
+  ASSERT_TRUE(::DeleteFileW(m_history.c_str()));
+  EXPECT_EQ(Once(), 2u);
+  EXPECT_EQ(::GetFileAttributesW(m_history.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // A recorder ended by TerminateProcess at several moments of its record of a
