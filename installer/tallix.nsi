@@ -639,7 +639,7 @@ Section "-Logon entry"
 SectionEnd
 
 ; The history is kept unless an earlier installation was told not to keep it,
-; or a silent run's /NOHISTORY says so.
+; or a silent run's /NOHISTORY says so; /HISTORY keeps it again.
 Function ChooseHistoryDefault
   ${If} ${RunningX64}
     SetRegView 32
@@ -658,6 +658,11 @@ Function ChooseHistoryDefault
   ${GetOptions} $0 "/NOHISTORY" $1
   ${IfNot} ${Errors}
     !insertmacro UnselectSection ${SecHistory}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/HISTORY" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SecHistory}
   ${EndIf}
 FunctionEnd
 

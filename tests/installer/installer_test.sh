@@ -450,13 +450,16 @@ test_silent_install() {
 }
 
 test_install_without_history() {
-  step "a silent install with /NOHISTORY over one with the history: no Run entry, and an upgrade keeps it so"
+  step "a silent install with /NOHISTORY over one with the history: no Run entry, an upgrade keeps it so, /HISTORY turns it on"
   run_setup "$setup" /S /NOHISTORY
   expect_eq "exit code of the install without history" "$status" 0
   check_installed "$version" off
   run_setup "$setup" /S
   expect_eq "exit code of the upgrade" "$status" 0
   check_installed "$version" off
+  run_setup "$setup" /S /HISTORY
+  expect_eq "exit code of the upgrade with /HISTORY" "$status" 0
+  check_installed "$version"
 }
 
 test_players_count_with_installed_plugin() {
