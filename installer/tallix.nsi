@@ -82,6 +82,20 @@ RequestExecutionLevel admin
 !define HISTORY_KEY "Software\Tallix\History"
 !define GUIDE_FILE "Tallix Guide.html"
 
+; The history setting lives in the 32-bit view, where the 32-bit window and
+; watcher read it; everything else of the setup's on 64-bit Windows in the
+; 64-bit view.
+!macro HistorySettingView
+  ${If} ${RunningX64}
+    SetRegView 32
+  ${EndIf}
+!macroend
+!macro SetupView
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+!macroend
+
 ; Exit codes besides NSIS's own (0 done, 1 cancelled by the user, 2 aborted).
 !define EXIT_PLUGIN_LIVE 3
 !define EXIT_FILE 4
@@ -619,13 +633,9 @@ Section "-Logon entry"
   ${Else}
     StrCpy $0 0
   ${EndIf}
-  ${If} ${RunningX64}
-    SetRegView 32
-  ${EndIf}
+  !insertmacro HistorySettingView
   WriteRegDWORD HKLM "${HISTORY_KEY}" "Enabled" $0
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${EndIf}
+  !insertmacro SetupView
   ${If} $0 = 1
     DetailPrint "The history's watcher starts at every logon"
     ClearErrors
@@ -641,18 +651,14 @@ SectionEnd
 ; The history is kept unless an earlier installation was told not to keep it,
 ; or a silent run's /NOHISTORY says so; /HISTORY keeps it again.
 Function ChooseHistoryDefault
-  ${If} ${RunningX64}
-    SetRegView 32
-  ${EndIf}
+  !insertmacro HistorySettingView
   ClearErrors
   ReadRegDWORD $0 HKLM "${HISTORY_KEY}" "Enabled"
   ${IfNot} ${Errors}
   ${AndIf} $0 = 0
     !insertmacro UnselectSection ${SecHistory}
   ${EndIf}
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${EndIf}
+  !insertmacro SetupView
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/NOHISTORY" $1
@@ -819,14 +825,10 @@ Section "un.Tallix (the plug-in and its tools)" SecUnMain
   ${EndIf}
   !insertmacro RemoveFolder "$INSTDIR"
   DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
-  ${If} ${RunningX64}
-    SetRegView 32
-  ${EndIf}
+  !insertmacro HistorySettingView
   DeleteRegKey HKLM "${HISTORY_KEY}"
   DeleteRegKey /ifempty HKLM "Software\Tallix"
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${EndIf}
+  !insertmacro SetupView
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; What the window remembers of its place and view, this user's only.
   DeleteRegKey HKCU "Software\Tallix\Window"
